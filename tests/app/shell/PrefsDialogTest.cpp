@@ -1,0 +1,233 @@
+#include "app/shell/ui/EditorFont.h"
+#include "app/shell/ui/frmPrefs.h"
+#include "app/startup/Globals.h"
+#include "app/startup/Preferences.h"
+#include "platform/Prompter.h"
+#include "platform/Settings.h"
+#include "tests/support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kApp = QStringLiteral("Voxmere");
+const QString kSec = QStringLiteral("Settings");
+
+class PrefsDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DeleteSetting(kApp, kSec);
+        LoadPreferences();
+        ModuleName = QStringLiteral("SM340A");
+        ChipModel = QStringLiteral("SV3420");
+        SV10DataFiles = false;
+        frmPrefs::unload();
+        dlg = frmPrefs::instance();
+    }
+    void TearDown() override
+    {
+        dlg->hide();
+        frmPrefs::unload();
+    }
+
+    frmPrefs *dlg = nullptr;
+    vx::ScriptedPrompter prompter;
+};
+
+} // namespace
+
+TEST_F(PrefsDialog, LoadFillsThePortListAndTheFontDefaults)
+{
+    ASSERT_EQ(dlg->cboPrefsPort->count(), 32);
+    EXPECT_EQ(dlg->cboPrefsPort->itemText(0), QStringLiteral("COM1"));
+    EXPECT_EQ(dlg->cboPrefsPort->itemText(31), QStringLiteral("COM32"));
+    EXPECT_EQ(dlg->cboPrefsBaudRate->count(), 8);
+    EXPECT_EQ(dlg->cboPrefsBaudRate->itemText(7), QStringLiteral("115200"));
+    // No stored font: Consolas when installed, else Courier New, size 8.
+    const bool consolas = QFontDatabase::families().contains(QStringLiteral("Consolas"), Qt::CaseInsensitive);
+    EXPECT_EQ(FontName, consolas ? QStringLiteral("Consolas") : QStringLiteral("Courier New"));
+    EXPECT_EQ(FontSize, QStringLiteral("8"));
+    EXPECT_EQ(EditorFont().family(), FontName);
+    EXPECT_EQ(dlg->currentTab(), 0);
+    EXPECT_EQ(dlg->chkPrefsHighlight->toolTip(),
+              QStringLiteral("Determines whether words will be highlighted in Text Boxes during play"));
+}
+
+TEST_F(PrefsDialog, ActivateShowsTheLiveValuesAndControlsWriteThemAtOnce)
+{
+    Port = 3;
+    BaudRate = 4;
+    DfltPCMEnc = true;
+    AudioView = 1;
+    dlg->show();
+    EXPECT_EQ(dlg->cboPrefsPort->currentIndex(), 2);
+    EXPECT_EQ(dlg->cboPrefsBaudRate->currentText(), QStringLiteral("9600"));
+    EXPECT_TRUE(dlg->optPrefsAudType[1]->isChecked());
+    EXPECT_TRUE(dlg->optPrefsAudView[1]->isChecked());
+    EXPECT_EQ(dlg->optPrefsAudPlayer[0]->text(), QStringLiteral(" &SM340A"));
+    EXPECT_EQ(dlg->lblCmdCharHelp->text(),
+              QStringLiteral("Used for entering SV3420 commands in text boxes and dictionaries. "
+                             "Clear the box to disable this feature."));
+    EXPECT_FALSE(dlg->cmdApply->isEnabled());
+
+    dlg->optPrefsAudType[0]->setChecked(true);
+    EXPECT_FALSE(DfltPCMEnc);
+    EXPECT_TRUE(dlg->cmdApply->isEnabled());
+    dlg->cboPrefsPort->setCurrentIndex(6);
+    EXPECT_EQ(Port, 7);
+    dlg->cboPrefsBaudRate->setCurrentIndex(7);
+    EXPECT_EQ(BaudRate, 8);
+    dlg->chkPrefsHighlight->setChecked(false);
+    EXPECT_FALSE(Highlight);
+    dlg->optPrefsFileCompat[1]->setChecked(true);
+    EXPECT_TRUE(SV10DataFiles);
+    dlg->optPrefsDictCharSet[0]->setChecked(true);
+    EXPECT_EQ(DictCharSet, 0);
+    dlg->txtPrefsAudEditor->setText(QStringLiteral("/usr/bin/sweep"));
+    EXPECT_EQ(AudioEditor, QStringLiteral("/usr/bin/sweep"));
+
+    // Nothing reached the store before Apply.
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("Highlight"), QStringLiteral("-")), QStringLiteral("-"));
+    QTest::mouseClick(dlg->cmdApply, Qt::LeftButton);
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("Highlight")), QStringLiteral("False"));
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("BaudRate")), QStringLiteral("8"));
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("DictCharSet")), QStringLiteral("0"));
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("DfltPCMEnc")), QStringLiteral("False"));
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("SV10DataFiles")), QStringLiteral("True"));
+    // The port is stored only by a working link.
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("Port"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_FALSE(dlg->cmdApply->isEnabled());
+    EXPECT_EQ(HighlightSaved, false);
+}
+
+TEST_F(PrefsDialog, CancelAndTheCloseBoxPutBackEverySavedCopy)
+{
+    for (int closeBox = 0; closeBox < 2; ++closeBox) {
+        Port = 2;
+        BaudRate = 8;
+        dlg->show();
+        dlg->cboPrefsPort->setCurrentIndex(9);
+        dlg->cboPrefsBaudRate->setCurrentIndex(0);
+        dlg->optPrefsAudType[0]->setChecked(true);
+        dlg->optPrefsAudPlayer[0]->setChecked(true);
+        dlg->optPrefsAudView[1]->setChecked(true);
+        dlg->optPrefsAudDblClk[1]->setChecked(true);
+        dlg->txtPrefsAudEditor->setText(QStringLiteral("/x"));
+        dlg->chkPrefsGrt->setChecked(true);
+        dlg->chkPrefsHighlight->setChecked(false);
+        dlg->chkPrefsTblAltColor->setChecked(false);
+        dlg->optPrefsDictCharSet[0]->setChecked(true);
+        dlg->optPrefsDictSynCk[1]->setChecked(true);
+        dlg->txtPrefsCmdChar->setText(QStringLiteral("#"));
+        dlg->optPrefsFileCompat[1]->setChecked(true);
+        const int other = dlg->cboPrefsFonts->currentIndex() == 0 ? 1 : 0;
+        dlg->cboPrefsFonts->setCurrentIndex(other);
+        dlg->cboPrefsFontSize->setCurrentIndex(8);
+        EXPECT_EQ(Port, 10);
+        EXPECT_EQ(FontSize, QStringLiteral("24"));
+
+        if (closeBox)
+            dlg->close();
+        else
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(Port, 2);
+        EXPECT_EQ(BaudRate, 8);
+        EXPECT_TRUE(DfltPCMEnc);
+        EXPECT_EQ(AudioPlayer, 1);
+        EXPECT_EQ(AudioView, 0);
+        EXPECT_EQ(AudioDblClk, 0);
+        EXPECT_EQ(AudioEditor, QStringLiteral("/usr/bin/audacity"));
+        EXPECT_FALSE(GrtCtls);
+        EXPECT_TRUE(Highlight);
+        EXPECT_TRUE(TblAltColor);
+        EXPECT_EQ(DictCharSet, 1);
+        EXPECT_EQ(DictSynCk, 0);
+        EXPECT_EQ(CommandChar, QStringLiteral("~"));
+        EXPECT_FALSE(SV10DataFiles);
+        EXPECT_EQ(FontSize, QStringLiteral("8"));
+        EXPECT_EQ(FontName, FontNameSaved);
+        // The editor font was never applied.
+        EXPECT_EQ(EditorFont().pointSizeF(), 8.0);
+        // Nothing was stored.
+        EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("BaudRate"), QStringLiteral("-")), QStringLiteral("-"));
+    }
+}
+
+TEST_F(PrefsDialog, InDemoModeThePortIsTakenByOk)
+{
+    Port = 0;
+    dlg->show();
+    EXPECT_EQ(dlg->cboPrefsPort->currentIndex(), -1);
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(Port, 0);
+
+    // The stored port is shown; the change handler leaves Port alone.
+    SaveSetting(kApp, kSec, QStringLiteral("Port"), QStringLiteral("4"));
+    dlg->show();
+    EXPECT_EQ(dlg->cboPrefsPort->currentText(), QStringLiteral("COM4"));
+    dlg->cboPrefsPort->setCurrentIndex(11);
+    EXPECT_EQ(Port, 0);
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(Port, 12);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(PrefsDialog, AnEmptyShortcutSwitchesItOff)
+{
+    dlg->show();
+    dlg->txtPrefsCmdChar->clear();
+    EXPECT_TRUE(CommandChar.isEmpty());
+    QTest::mouseClick(dlg->cmdApply, Qt::LeftButton);
+    EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("CommandChar"), QStringLiteral("-")), QString());
+    LoadPreferences();
+    EXPECT_TRUE(CommandChar.isEmpty());
+    dlg->show();
+    dlg->NewTab(1);
+    QTest::keyClicks(dlg->txtPrefsCmdChar, QStringLiteral("~a")); // one character at most
+    EXPECT_EQ(CommandChar, QStringLiteral("~"));
+}
+
+TEST_F(PrefsDialog, TabsShowOnePanelAtATimeAndTheBrowseButtonFillsTheEditor)
+{
+    dlg->show();
+    auto *title = dlg->lblPTitle;
+    QTest::mouseClick(dlg->lblPpanels[2], Qt::LeftButton);
+    EXPECT_EQ(dlg->currentTab(), 2);
+    EXPECT_EQ(title->text(), QStringLiteral("Sound Library Settings"));
+    EXPECT_TRUE(dlg->picPrefs[2]->isEnabled());
+    EXPECT_FALSE(dlg->picPrefs[0]->isEnabled());
+    EXPECT_LT(dlg->picPrefs[0]->x(), 0);
+
+    prompter.queueFiles({QStringLiteral("/usr/local/bin/editor")});
+    QTest::mouseClick(dlg->cmdAudEditorBrowse, Qt::LeftButton);
+    EXPECT_EQ(prompter.last().title, QStringLiteral("Select External Sound File Editor"));
+    EXPECT_EQ(AudioEditor, QStringLiteral("/usr/local/bin/editor"));
+    prompter.queueFiles({});
+    QTest::mouseClick(dlg->cmdAudEditorBrowse, Qt::LeftButton);
+    EXPECT_EQ(AudioEditor, QStringLiteral("/usr/local/bin/editor"));
+
+    // A picture of each panel, to look at.
+    const QString dir = QString::fromStdString(vxtest::freshDir("prefs-shots"));
+    for (int i = 0; i < 4; ++i) {
+        dlg->NewTab(i);
+        EXPECT_TRUE(dlg->grab().save(dir + QStringLiteral("/frmPrefs-%1.png").arg(i)));
+    }
+    const QByteArray keep = qgetenv("VX_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        for (int i = 0; i < 4; ++i) {
+            dlg->NewTab(i);
+            dlg->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/frmPrefs-%1.png").arg(i));
+        }
+}
