@@ -5,6 +5,8 @@
 # one, 25 and 60 minutes; it needs sox for the ratios and about 1 GB in $TMPDIR.
 # bench_soundlib_compile compiles 50 one-minute stereo waves into a library and
 # converts them with sox in the same run (about 600 MB in $TMPDIR).
+# bench_wordlist_memory writes 300 MB of random bytes into $TMPDIR for the
+# word list whose peak memory it prints.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VX_BUILD_DIR:-$root/build}"
