@@ -160,10 +160,14 @@ QStringList QtPrompter::qtFilters(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        if (patterns == QLatin1String(kExecutableFiles))
-            patterns = QStringLiteral("*");
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList each;
+        for (const QString &pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            // "*.*" is every file, a name without a dot too; Qt would list
+            // only names that hold one.
+            const QString p = pattern.trimmed();
+            each << (p == QLatin1String(kExecutableFiles) || p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+        }
+        const QString patterns = each.join(QLatin1Char(' '));
         QString label = parts[i];
         if (!label.contains(QLatin1Char('(')))
             label += QStringLiteral(" (") + patterns + QLatin1Char(')');

@@ -4,16 +4,19 @@
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundPlayer.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QFont>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -161,6 +164,61 @@ TEST(QtPrompter, ASaveDialogTakesTheNameAsTyped)
         const Reply r = prompter.ask(p);
         ASSERT_EQ(r.files.size(), 1);
         EXPECT_EQ(r.files.front().toStdString(), (dir + QLatin1Char('/') + saved).toStdString());
+    }
+}
+
+// "All Files" lists every file, a name without a dot too, in every open and
+// save dialog of both programs: each filter they hold, as written.
+TEST(QtPrompter, AllFilesListsEveryFile)
+{
+    const QString dir = QString::fromStdString(vxtest::freshDir("all-files"));
+    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("hello"), QStringLiteral("notes.v2")};
+    for (const QString &name : names)
+        vxtest::writeAll(dir + QLatin1Char('/') + name, "x");
+    const char *const filters[] = {
+        "Text File (*.txt)|*.txt|All Files (*.*)|*.*",
+        "SV3420 Files (*.txt,*.dic,*.sfl,*.tgn)|*.txt;*.dic;*.sfl;*.tgn|All Files (*.*)|*.*",
+        "SV3410 Files (*.txt,*.dic,*.sfl,*.tgn)|*.txt;*.dic;*.sfl;*.tgn|All Files (*.*)|*.*",
+        "Sound Files (*.wav,*.mp3,*.pcm,*.tgx)|*.wav;*.mp3;*.pcm;*.tgx|All Files (*.*)|*.*",
+        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*",
+        "Windows Sound Files (*.wav,*.mp3)|*.wav;*.mp3|SV3420 Sound Files (*.pcm)|*.pcm|All Files (*.*)|*.*",
+        "SV3410 Files (*.grt,*.dix,*.sfx)|*.grt;*.dix;*.sfx|All Files (*.*)|*.*",
+        "SV3420 Files (*.grt,*.dix,*.sfx,*.pcm)|*.grt;*.dix;*.sfx;*.pcm|All Files (*.*)|*.*",
+        "Downloadable Files (*.bin; *.dix; *.grt; *.pcm; *.sfx)|*.bin; *.dix; *.grt; *.pcm; *.sfx|All Files (*.*)|*.*",
+        "Executable Files|<executable>|Program Files|*.exe;*.com|All Files (*.*)|*.*",
+        "Sound Files (*.wav,*.mp3,*.pcm)|*.wav;*.mp3;*.pcm;*.WAV;*.MP3;*.PCM|All Files (*.*)|*",
+    };
+    for (const char *filter : filters) {
+        SCOPED_TRACE(filter);
+        const QStringList shown = QtPrompter::qtFilters(QString::fromLatin1(filter));
+        ASSERT_TRUE(shown.last().startsWith(QStringLiteral("All Files"))) << shown.join(QLatin1Char('|')).toStdString();
+        QStringList listed;
+        QDeadlineTimer deadline(5000);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dlg = qobject_cast<QFileDialog *>(w);
+                if (!dlg || !dlg->isVisible())
+                    continue;
+                const auto *view = dlg->findChild<QListView *>(QStringLiteral("listView"));
+                listed.clear();
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                listed.sort();
+                if (listed == names || deadline.hasExpired())
+                    dlg->reject();
+            }
+        });
+        poll.start(5);
+        Prompt p;
+        p.kind = PromptKind::OpenFile;
+        p.title = QStringLiteral("Choose File");
+        p.filter = QString::fromLatin1(filter);
+        p.filterIndex = int(shown.size());
+        p.initialDir = dir;
+        QtPrompter().ask(p);
+        EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), names.join(QLatin1Char(' ')).toStdString())
+            << "listed under " << shown.last().toStdString();
     }
 }
 
