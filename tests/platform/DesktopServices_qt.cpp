@@ -167,6 +167,50 @@ TEST(QtPrompter, ASaveDialogTakesTheNameAsTyped)
     }
 }
 
+// A folder typed and Enter goes there and keeps the folder in the field; a
+// quoted name typed after it is saved there as what stands inside.
+TEST(QtPrompter, AFolderTypedThenAQuotedNameSavesThereAsTyped)
+{
+    const QString dir = QString::fromStdString(vxtest::freshDir("save-folder-then-name"));
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("sub")));
+    const QString sub = dir + QStringLiteral("/sub");
+    QString kept;
+    int step = 0;
+    QDeadlineTimer deadline(10000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (deadline.hasExpired()) {
+            dlg->reject();
+            return;
+        }
+        auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const auto *view = dlg->findChild<QListView *>(QStringLiteral("listView"));
+        if (step == 0 && view->model()->rowCount(view->rootIndex()) == 1) {
+            step = 1;
+            QTest::keyClicks(edit, QStringLiteral("sub"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (step == 1 && dlg->directory().absolutePath() == sub) {
+            step = 2;
+            kept = edit->text();
+            QTest::keyClicks(edit, QStringLiteral("\"notes.v2\""));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    });
+    poll.start(5);
+    Prompt p;
+    p.kind = PromptKind::SaveFile;
+    p.title = QStringLiteral("Save Text File As");
+    p.initialDir = dir;
+    p.defaultSuffix = QStringLiteral("txt");
+    const Reply r = QtPrompter().ask(p);
+    EXPECT_EQ(step, 2) << "the dialog never went to the folder typed";
+    EXPECT_EQ(kept.toStdString(), (sub + QLatin1Char('/')).toStdString());
+    EXPECT_EQ(r.files.join(QLatin1Char('|')).toStdString(), (sub + QStringLiteral("/notes.v2")).toStdString());
+}
+
 // "All Files" lists every file, a name without a dot too, in every open and
 // save dialog of both programs: each filter they hold, as written.
 TEST(QtPrompter, AllFilesListsEveryFile)
