@@ -232,14 +232,10 @@ TEST(Settings, TheNoticeNamesTheSystemsCauseForTheLockAndTheFile)
              return vxtest::inChildAsUser(body);
          }},
         {"no permission, file", EACCES,
-         [](const fs::path &home, const fs::path &file, const Body &body) {
-             fs::create_directories(home / "closed");
-             vxtest::writeAll(QString::fromStdString((home / "closed/real.ini").string()), "[Settings]\nPort=1\n");
-             fs::permissions(home / "closed/real.ini", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                                                           ~fs::perms::others_exec);
+         [](const fs::path &, const fs::path &file, const Body &body) {
              fs::create_directory(file.parent_path());
-             fs::permissions(file.parent_path(), fs::perms::all);
-             fs::create_symlink(home / "closed/real.ini", file);
+             fs::permissions(file.parent_path(), fs::perms::all); // the lock may be made
+             vxtest::writeAll(QString::fromStdString(file.string()), "[Settings]\nPort=1\n"); // root's
              return vxtest::inChildAsUser(body);
          }},
         {"missing folder, lock", ENOENT,
