@@ -229,13 +229,15 @@ TEST(Settings, TheNoticeNamesTheSystemsCauseForTheLockAndTheFile)
         {"no permission, lock", EACCES,
          [](const fs::path &, const fs::path &file, const Body &body) {
              fs::create_directory(file.parent_path());
+             fs::permissions(file.parent_path(), fs::perms::owner_write | fs::perms::group_write, fs::perm_options::remove);
              return vxtest::inChildAsUser(body);
          }},
         {"no permission, file", EACCES,
          [](const fs::path &, const fs::path &file, const Body &body) {
              fs::create_directory(file.parent_path());
              fs::permissions(file.parent_path(), fs::perms::all); // the lock may be made
-             vxtest::writeAll(QString::fromStdString(file.string()), "[Settings]\nPort=1\n"); // root's
+             vxtest::writeAll(QString::fromStdString(file.string()), "[Settings]\nPort=1\n");
+             fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
              return vxtest::inChildAsUser(body);
          }},
         {"missing folder, lock", ENOENT,
