@@ -133,4 +133,21 @@ QString chosenFileName(const QString &path)
     return matches == 1 ? found : path;
 }
 
+QString typedSaveName(const QString &typed, const QString &defaultSuffix)
+{
+    const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+    const QString last = typed.mid(slash + 1);
+    if (last.isEmpty())
+        return typed; // a folder: no file name to add to
+    const QString trimmed = last.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) && trimmed.endsWith(QLatin1Char('"')) &&
+        trimmed.count(QLatin1Char('"')) == 2) {
+        const QString inside = trimmed.mid(1, trimmed.size() - 2);
+        return inside.isEmpty() ? QString() : typed.left(slash + 1) + inside;
+    }
+    if (!defaultSuffix.isEmpty() && !last.contains(QLatin1Char('.')))
+        return typed + QLatin1Char('.') + defaultSuffix;
+    return typed;
+}
+
 } // namespace vx

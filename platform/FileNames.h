@@ -34,4 +34,12 @@ namespace vx {
 // other path comes back as it is.
 [[nodiscard]] QString chosenFileName(const QString &path);
 
+// The name a save dialog saves for what was typed in its name field, relative
+// to the dialog's folder or absolute as typed. A name whose last part (after
+// the last "/") is wholly in one pair of quotation marks is its folder and
+// what stands inside, as it stands; a name ending in "/" is a folder, as
+// typed; any other name gets the default extension when its last part has
+// none. Empty when the marks hold nothing.
+[[nodiscard]] QString typedSaveName(const QString &typed, const QString &defaultSuffix);
+
 } // namespace vx

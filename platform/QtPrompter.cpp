@@ -106,41 +106,41 @@ private:
 };
 
 // Qt's own file dialog reads quotation marks as a list of names ("a" "b"),
-// so that odd "q".txt would be saved as q.txt. A save dialog asks for one
+// so that odd "q".txt would be saved as q.txt, and looks for a folder typed
+// by name in the program's folder rather than its own, so that a folder
+// typed would be saved as a file of that name. A save dialog asks for one
 // name: it takes the name as typed. A name wholly in one pair of marks is
 // the usual way to keep the extension from being added: it is saved as what
-// stands inside, as it stands.
+// stands inside, as it stands, after a folder too.
 class SaveNameDialog : public QFileDialog
 {
 public:
     using QFileDialog::QFileDialog;
-    // The file chosen, when the name typed held a quotation mark.
+    // The file chosen, when the name typed was read here.
     QString typedFile;
 
     void accept() override
     {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (acceptMode() != AcceptSave || !edit || !edit->isVisible() || !edit->text().contains(QLatin1Char('"'))) {
+        if (acceptMode() != AcceptSave || !edit || !edit->isVisible() || !readsHere(edit->text())) {
             QFileDialog::accept();
             return;
         }
-        QString name = edit->text();
-        const QString trimmed = name.trimmed();
-        const bool quoted = trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) &&
-                            trimmed.endsWith(QLatin1Char('"')) && trimmed.count(QLatin1Char('"')) == 2;
-        if (quoted) {
-            name = trimmed.mid(1, trimmed.size() - 2);
-            if (name.isEmpty())
-                return;
-        } else if (!defaultSuffix().isEmpty() && !QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
-            name += QLatin1Char('.') + defaultSuffix();
-        }
+        const QString typed = edit->text();
+        const QString name = isFolder(typed) ? typed : typedSaveName(typed, defaultSuffix());
+        if (name.isEmpty())
+            return;
         const QFileInfo file(directory().absoluteFilePath(name));
         if (file.isDir()) {
-            setDirectory(file.absoluteFilePath());
-            edit->clear();
+            // The folder stays in the field, whole, so that a name typed
+            // after it is saved there.
+            const QString folder = QDir::cleanPath(file.absoluteFilePath());
+            setDirectory(folder);
+            edit->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
             return;
         }
+        if (name.endsWith(QLatin1Char('/')))
+            return; // a folder that is not there: no file to save
         if (file.exists() && !testOption(DontConfirmOverwrite) &&
             QMessageBox::warning(this, windowTitle(),
                                  QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
@@ -148,6 +148,19 @@ public:
             return;
         typedFile = file.absoluteFilePath();
         QDialog::accept();
+    }
+
+private:
+    [[nodiscard]] bool isFolder(const QString &typed) const
+    {
+        return !typed.isEmpty() && QFileInfo(directory().absoluteFilePath(typed)).isDir();
+    }
+    // Names with marks, and folders, are read here; Qt reads the others
+    // rightly (a plain name, "..").
+    [[nodiscard]] bool readsHere(const QString &typed) const
+    {
+        return typed.contains(QLatin1Char('"')) || typed.endsWith(QLatin1Char('/')) ||
+               (typed != QLatin1String("..") && isFolder(typed));
     }
 };
 
@@ -160,10 +173,14 @@ QStringList QtPrompter::qtFilters(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        if (patterns == QLatin1String(kExecutableFiles))
-            patterns = QStringLiteral("*");
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList each;
+        for (const QString &pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            // "*.*" is every file, a name without a dot too; Qt would list
+            // only names that hold one.
+            const QString p = pattern.trimmed();
+            each << (p == QLatin1String(kExecutableFiles) || p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+        }
+        const QString patterns = each.join(QLatin1Char(' '));
         QString label = parts[i];
         if (!label.contains(QLatin1Char('(')))
             label += QStringLiteral(" (") + patterns + QLatin1Char(')');

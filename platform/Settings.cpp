@@ -41,19 +41,30 @@ QList<vx::IniEntry> readEntries(const QString &app)
     return vx::parseIni(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
-// QLockFile tells a lock it could not create only as a permission or an
-// unknown error; the system's own cause is what creating the file says. 0
-// when it can be created after all.
+// QLockFile tells a lock it could not create or write only as a permission or
+// an unknown error; the system's own cause is what creating the file and
+// writing its bytes say (a full disk takes a new file, not its bytes). 0 when
+// both can be done after all.
 int lockCreationError(const QString &lockPath)
 {
     const QByteArray name = vx::fileNameBytes(lockPath);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    // Ours alone: it did not exist a moment ago.
-    ::close(fd);
+    // Ours alone: it did not exist a moment ago. A block holds more than a
+    // lock's bytes, so where those found no room, it finds none either.
+    const char block[4096] = {};
+    int err = 0;
+    for (std::size_t done = 0; done < sizeof block && err == 0;) {
+        if (const ssize_t n = ::write(fd, block + done, sizeof block - done); n > 0)
+            done += std::size_t(n);
+        else if (errno != EINTR)
+            err = errno;
+    }
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
     ::unlink(name.constData());
-    return 0;
+    return err;
 }
 
 // Reads app's settings, lets change edit them (it says whether it changed
@@ -75,10 +86,11 @@ bool editSettings(const QString &app, const std::function<bool(QList<vx::IniEntr
             return true;
     }
     const QString path = vx::settingsFilePath(app);
-    std::error_code ec;
-    std::filesystem::create_directories(localPath(QFileInfo(path).path()), ec);
-    if (ec)
-        return fail(QString::fromLocal8Bit(ec.message()));
+    // A folder that cannot be made fails the lock below, which names what
+    // the system says of the place itself (a link to a folder that is gone:
+    // not there, where making it says it exists).
+    std::error_code made;
+    std::filesystem::create_directories(localPath(QFileInfo(path).path()), made);
     // Writers of one file take turns, so none loses another's key.
     const QString lockPath = path + QStringLiteral(".lock");
     QLockFile lock(lockPath);
@@ -87,7 +99,7 @@ bool editSettings(const QString &app, const std::function<bool(QList<vx::IniEntr
             return fail(QStringLiteral("Another program holds the file"));
         int err = lockCreationError(lockPath);
         if (err == 0)
-            err = lock.error() == QLockFile::PermissionError ? EACCES : EIO;
+            err = made ? made.value() : lock.error() == QLockFile::PermissionError ? EACCES : EIO;
         return fail(QString::fromLocal8Bit(vx::readErrorText(err)));
     }
     std::string bytes;

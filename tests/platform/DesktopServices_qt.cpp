@@ -4,16 +4,19 @@
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundPlayer.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QFont>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -161,6 +164,105 @@ TEST(QtPrompter, ASaveDialogTakesTheNameAsTyped)
         const Reply r = prompter.ask(p);
         ASSERT_EQ(r.files.size(), 1);
         EXPECT_EQ(r.files.front().toStdString(), (dir + QLatin1Char('/') + saved).toStdString());
+    }
+}
+
+// A folder typed and Enter goes there and keeps the folder in the field; a
+// quoted name typed after it is saved there as what stands inside.
+TEST(QtPrompter, AFolderTypedThenAQuotedNameSavesThereAsTyped)
+{
+    const QString dir = QString::fromStdString(vxtest::freshDir("save-folder-then-name"));
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("sub")));
+    const QString sub = dir + QStringLiteral("/sub");
+    QString kept;
+    int step = 0;
+    QDeadlineTimer deadline(10000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (deadline.hasExpired()) {
+            dlg->reject();
+            return;
+        }
+        auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const auto *view = dlg->findChild<QListView *>(QStringLiteral("listView"));
+        if (step == 0 && view->model()->rowCount(view->rootIndex()) == 1) {
+            step = 1;
+            QTest::keyClicks(edit, QStringLiteral("sub"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (step == 1 && dlg->directory().absolutePath() == sub) {
+            step = 2;
+            kept = edit->text();
+            QTest::keyClicks(edit, QStringLiteral("\"notes.v2\""));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    });
+    poll.start(5);
+    Prompt p;
+    p.kind = PromptKind::SaveFile;
+    p.title = QStringLiteral("Save Text File As");
+    p.initialDir = dir;
+    p.defaultSuffix = QStringLiteral("txt");
+    const Reply r = QtPrompter().ask(p);
+    EXPECT_EQ(step, 2) << "the dialog never went to the folder typed";
+    EXPECT_EQ(kept.toStdString(), (sub + QLatin1Char('/')).toStdString());
+    EXPECT_EQ(r.files.join(QLatin1Char('|')).toStdString(), (sub + QStringLiteral("/notes.v2")).toStdString());
+}
+
+// "All Files" lists every file, a name without a dot too, in every open and
+// save dialog of both programs: each filter they hold, as written.
+TEST(QtPrompter, AllFilesListsEveryFile)
+{
+    const QString dir = QString::fromStdString(vxtest::freshDir("all-files"));
+    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("hello"), QStringLiteral("notes.v2")};
+    for (const QString &name : names)
+        vxtest::writeAll(dir + QLatin1Char('/') + name, "x");
+    const char *const filters[] = {
+        "Text File (*.txt)|*.txt|All Files (*.*)|*.*",
+        "SV3420 Files (*.txt,*.dic,*.sfl,*.tgn)|*.txt;*.dic;*.sfl;*.tgn|All Files (*.*)|*.*",
+        "SV3410 Files (*.txt,*.dic,*.sfl,*.tgn)|*.txt;*.dic;*.sfl;*.tgn|All Files (*.*)|*.*",
+        "Sound Files (*.wav,*.mp3,*.pcm,*.tgx)|*.wav;*.mp3;*.pcm;*.tgx|All Files (*.*)|*.*",
+        "Text Files (*.txt)|*.txt|All Files (*.*)|*.*",
+        "Windows Sound Files (*.wav,*.mp3)|*.wav;*.mp3|SV3420 Sound Files (*.pcm)|*.pcm|All Files (*.*)|*.*",
+        "SV3410 Files (*.grt,*.dix,*.sfx)|*.grt;*.dix;*.sfx|All Files (*.*)|*.*",
+        "SV3420 Files (*.grt,*.dix,*.sfx,*.pcm)|*.grt;*.dix;*.sfx;*.pcm|All Files (*.*)|*.*",
+        "Downloadable Files (*.bin; *.dix; *.grt; *.pcm; *.sfx)|*.bin; *.dix; *.grt; *.pcm; *.sfx|All Files (*.*)|*.*",
+        "Executable Files|<executable>|Program Files|*.exe;*.com|All Files (*.*)|*.*",
+        "Sound Files (*.wav,*.mp3,*.pcm)|*.wav;*.mp3;*.pcm;*.WAV;*.MP3;*.PCM|All Files (*.*)|*",
+    };
+    for (const char *filter : filters) {
+        SCOPED_TRACE(filter);
+        const QStringList shown = QtPrompter::qtFilters(QString::fromLatin1(filter));
+        ASSERT_TRUE(shown.last().startsWith(QStringLiteral("All Files"))) << shown.join(QLatin1Char('|')).toStdString();
+        QStringList listed;
+        QDeadlineTimer deadline(5000);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dlg = qobject_cast<QFileDialog *>(w);
+                if (!dlg || !dlg->isVisible())
+                    continue;
+                const auto *view = dlg->findChild<QListView *>(QStringLiteral("listView"));
+                listed.clear();
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                listed.sort();
+                if (listed == names || deadline.hasExpired())
+                    dlg->reject();
+            }
+        });
+        poll.start(5);
+        Prompt p;
+        p.kind = PromptKind::OpenFile;
+        p.title = QStringLiteral("Choose File");
+        p.filter = QString::fromLatin1(filter);
+        p.filterIndex = int(shown.size());
+        p.initialDir = dir;
+        QtPrompter().ask(p);
+        EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), names.join(QLatin1Char(' ')).toStdString())
+            << "listed under " << shown.last().toStdString();
     }
 }
 

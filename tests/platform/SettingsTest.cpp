@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/Prompter.h"
 #include "platform/Settings.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Files.h"
@@ -14,8 +15,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace {
 const QString kApp = QStringLiteral("VoxmereSettingsTest");
@@ -116,6 +121,163 @@ TEST(Settings, AnUnchangedValueIsNotWrittenAndAFailureNamesTheSystemsCause)
     EXPECT_FALSE(SaveSetting(app, kSection, QStringLiteral("Port"), QStringLiteral("2"), &why));
     qputenv("XDG_CONFIG_HOME", oldHome);
     EXPECT_EQ(why, cause);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Body = std::function<std::string()>;
+
+// Runs body in a child where folder is a small file system of the child's
+// own, after ready() has filled it or made it read-only; "no mounts" where
+// the system lets the tests mount none.
+std::string onSmallDisk(const fs::path &folder, const std::function<void()> &ready, const Body &body)
+{
+    bool mounted = false;
+    return vxtest::inChild(
+        [&] {
+            mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                      ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+            if (mounted)
+                ready();
+        },
+        [&] { return mounted ? body() : std::string("no mounts"); });
+}
+
+// Fills the file system of folder to its end but for keep bytes.
+void fillDisk(const fs::path &folder, std::size_t keep)
+{
+    const std::string kept(keep, 'k');
+    vxtest::writeAll(QString::fromStdString((folder / "kept").string()), QByteArray::fromStdString(kept));
+    const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const char block[4096] = {};
+    while (::write(fd, block, sizeof block) > 0) {
+    }
+    ::close(fd);
+    fs::remove(folder / "kept");
+}
+
+void makeReadOnly(const fs::path &folder)
+{
+    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+}
+
+} // namespace
+
+// A choice the settings cannot keep names what the system said, whether the
+// lock failed or the file's own write: a full disk (and a file-size limit,
+// which fails the same writes where no disk can be mounted), a read-only
+// one, no permission, a folder that is not there; in either program's notice.
+TEST(Settings, TheNoticeNamesTheSystemsCauseForTheLockAndTheFile)
+{
+    // Open to the ordinary user some rows run as; it goes with the test.
+    char name[] = "/tmp/vxtest-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const fs::path base = name;
+    const std::shared_ptr<void> removeBase(nullptr, [&base](void *) { fs::remove_all(base); });
+    fs::permissions(base, fs::perms::all);
+    QByteArray big = "[Settings]\n";
+    for (int i = 0; i < 60; ++i)
+        big += "Key" + QByteArray::number(i) + '=' + QByteArray(100, 'a') + '\n';
+
+    // Each row sets the home up, then runs body as the cause needs.
+    const struct
+    {
+        const char *cause;
+        int err;
+        std::function<std::string(const fs::path &home, const fs::path &file, const Body &body)> run;
+    } rows[] = {
+        {"full disk, lock", ENOSPC,
+         [](const fs::path &, const fs::path &file, const Body &body) {
+             const fs::path folder = file.parent_path();
+             fs::create_directory(folder);
+             return onSmallDisk(folder, [&] { fillDisk(folder, 0); }, body);
+         }},
+        {"full disk, file", ENOSPC,
+         [](const fs::path &, const fs::path &file, const Body &body) {
+             const fs::path folder = file.parent_path();
+             fs::create_directory(folder);
+             return onSmallDisk(folder, [&] { fillDisk(folder, 4096); }, body); // room for the lock alone
+         }},
+        {"file-size limit, lock", EFBIG,
+         [](const fs::path &, const fs::path &, const Body &body) { return vxtest::inChildWithFileLimit(0, body); }},
+        {"file-size limit, file", EFBIG,
+         [&big](const fs::path &, const fs::path &file, const Body &body) {
+             fs::create_directory(file.parent_path());
+             vxtest::writeAll(QString::fromStdString(file.string()), big);
+             return vxtest::inChildWithFileLimit(2048, body);
+         }},
+        {"read-only, lock", EROFS,
+         [](const fs::path &, const fs::path &file, const Body &body) {
+             const fs::path folder = file.parent_path();
+             fs::create_directory(folder);
+             return onSmallDisk(folder, [&] { makeReadOnly(folder); }, body);
+         }},
+        {"read-only, file", EROFS,
+         [](const fs::path &home, const fs::path &file, const Body &body) {
+             fs::create_directories(home / "ro");
+             fs::create_directory(file.parent_path());
+             fs::create_symlink(home / "ro/real.ini", file);
+             return onSmallDisk(
+                 home / "ro",
+                 [&] {
+                     vxtest::writeAll(QString::fromStdString((home / "ro/real.ini").string()), "[Settings]\nPort=1\n");
+                     makeReadOnly(home / "ro");
+                 },
+                 body);
+         }},
+        {"no permission, lock", EACCES,
+         [](const fs::path &, const fs::path &file, const Body &body) {
+             fs::create_directory(file.parent_path());
+             fs::permissions(file.parent_path(), fs::perms::owner_write | fs::perms::group_write, fs::perm_options::remove);
+             return vxtest::inChildAsUser(body);
+         }},
+        {"no permission, file", EACCES,
+         [](const fs::path &, const fs::path &file, const Body &body) {
+             fs::create_directory(file.parent_path());
+             fs::permissions(file.parent_path(), fs::perms::all); // the lock may be made
+             vxtest::writeAll(QString::fromStdString(file.string()), "[Settings]\nPort=1\n");
+             fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+             return vxtest::inChildAsUser(body);
+         }},
+        {"missing folder, lock", ENOENT,
+         [](const fs::path &home, const fs::path &file, const Body &body) {
+             fs::create_directory_symlink(home / "gone/settings", file.parent_path());
+             return vxtest::inChild([] {}, body);
+         }},
+        {"missing folder, file", ENOENT,
+         [](const fs::path &home, const fs::path &file, const Body &body) {
+             fs::create_directory(file.parent_path());
+             fs::create_symlink(home / "gone/real.ini", file);
+             return vxtest::inChild([] {}, body);
+         }},
+    };
+    int unmounted = 0;
+    for (const auto &row : rows) {
+        for (const QString &app : {QStringLiteral("Voxmere"), QStringLiteral("Tolvane")}) {
+            SCOPED_TRACE(std::string(row.cause) + ", " + app.toStdString());
+            const fs::path home = base / (std::string(row.cause) + " " + app.toStdString());
+            fs::create_directory(home);
+            const fs::path file = home / app.toStdString() / (app.toStdString() + ".ini");
+            const std::string said = row.run(home, file, [&] {
+                qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.string()));
+                vx::ScriptedPrompter prompts;
+                prompts.queue(vx::Answer::Ok);
+                vx::resetSettingsNotice();
+                if (vx::saveChosenSetting(app, kSection, QStringLiteral("Port"), QStringLiteral("2")))
+                    return std::string("stored");
+                return prompts.prompts().size() == 1 ? prompts.last().text.toStdString() : std::string("no notice");
+            });
+            if (said == "no mounts") {
+                ++unmounted;
+                continue;
+            }
+            const std::string named = file.string() + ": " + std::strerror(row.err) + ".\r\n";
+            EXPECT_NE(said.find(named), std::string::npos) << said;
+        }
+    }
+    if (unmounted > 0)
+        std::cout << unmounted << " rows needed a file system of their own, which this system does not allow\n";
 }
 
 // A line the store cannot read a key from, edited in by hand, stays as it

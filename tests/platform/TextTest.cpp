@@ -178,6 +178,43 @@ TEST(FileNames, NamesThatAreNotUtf8KeepTheirBytes)
 
 // What the command line names: "--" ends the options, "-" alone is a name,
 // and anything else that begins with "-" before it is refused.
+// A save dialog's name: a last part wholly in one pair of quotation marks is
+// saved as what stands inside, after a folder too, with no extension added;
+// marks anywhere else are part of the name.
+TEST(FileNames, AQuotedLastPartIsSavedAsWhatStandsInside)
+{
+    const struct
+    {
+        const char *typed;
+        const char *suffix;
+        const char *saved;
+    } cases[] = {
+        {"\"notes.v2\"", "txt", "notes.v2"},
+        {" \"notes\" ", "txt", "notes"},
+        {"sub/\"notes.v2\"", "txt", "sub/notes.v2"},
+        {"sub/\"notes\"", "txt", "sub/notes"},
+        {"/home/u/sub/\"notes.v2\"", "txt", "/home/u/sub/notes.v2"}, // a folder kept in the field
+        {"/home/u/sub/\"notes\"", "", "/home/u/sub/notes"},
+        {"/home/u/sub\"notes.v2\"", "txt", "/home/u/sub\"notes.v2\""},
+        {"odd \"q\".txt", "txt", "odd \"q\".txt"},
+        {"odd \"q\"", "txt", "odd \"q\".txt"},
+        {"sub/odd \"q\"", "txt", "sub/odd \"q\".txt"},
+        {"\"a\" \"b\"", "txt", "\"a\" \"b\".txt"},
+        {"sub/\"a\" \"b\"", "txt", "sub/\"a\" \"b\".txt"},
+        {"\"notes", "txt", "\"notes.txt"},
+        {"sub/", "txt", "sub/"},
+        {"\"sub\"/", "txt", "\"sub\"/"},
+        {"\"\"", "txt", ""},
+        {"sub/\"\"", "txt", ""},
+        {"plain", "txt", "plain.txt"},
+        {"plain", "", "plain"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vx::typedSaveName(QString::fromUtf8(c.typed), QString::fromUtf8(c.suffix)).toStdString(),
+                  std::string(c.saved))
+            << c.typed;
+}
+
 TEST(FileNames, OptionsEndAtADoubleDashAndALoneDashIsAName)
 {
     const auto list = [](std::initializer_list<const char *> items) {

@@ -336,7 +336,7 @@ TEST_F(PrefsDialog, TabsShowOnePanelAtATimeAndTheBrowseButtonFillsTheEditor)
     // Programs first, by their permission; the extension filters stay.
     EXPECT_EQ(vx::QtPrompter::qtFilters(prompter.last().filter),
               (QStringList{QStringLiteral("Executable Files (*)"), QStringLiteral("Program Files (*.exe *.com)"),
-                           QStringLiteral("All Files (*.*)")}));
+                           QStringLiteral("All Files (*)")}));
     EXPECT_EQ(vx::QtPrompter::executableFilterIndex(prompter.last().filter), 0);
     EXPECT_EQ(AudioEditor, QStringLiteral("/usr/local/bin/editor"));
     prompter.queueFiles({});
