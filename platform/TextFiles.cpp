@@ -171,7 +171,8 @@ bool confirmCharacterLoss(QStringView text, const QString &path, CodePageStep st
         const char *done;
         const char *ask;
     };
-    static constexpr Words kWords[] = {{"saved", "Save"}, {"compiled", "Compile"}, {"compiled", "Play"}};
+    static constexpr Words kWords[] = {
+        {"saved", "Save"}, {"compiled", "Compile"}, {"compiled", "Play"}, {"compiled", "Accept the rule"}};
     const Words &words = kWords[static_cast<int>(step)];
     const QString question =
         ProperCase(QFileInfo(path).fileName()) +

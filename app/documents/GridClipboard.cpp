@@ -95,7 +95,7 @@ int PasteGridRows(GridRows &g, int selectedRow, const QStringList &texts, const 
     for (const QString &text : texts) {
         const int n = InsertGridRow(g, after);
         GridRow &row = g.row(n);
-        row.text = SingleLineCellText(text);
+        row.text = EnteredCellText(text);
         RecolourGridRow(row, check, true);
         if (first == 0)
             first = n;

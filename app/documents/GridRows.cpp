@@ -54,6 +54,13 @@ QString SingleLineCellText(const QString &text)
     return out;
 }
 
+QString EnteredCellText(const QString &text)
+{
+    QString out = SingleLineCellText(text);
+    out.replace(QChar::Nbsp, QLatin1Char(' '));
+    return out;
+}
+
 void FormatGridRow(GridRows &g)
 {
     int shade = 0;

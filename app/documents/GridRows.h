@@ -72,6 +72,11 @@ using RuleCheck = std::function<bool(const QString &rule, bool silent)>;
 // paragraph separator) becomes one blank, so a cell never saves as two lines.
 [[nodiscard]] QString SingleLineCellText(const QString &text);
 
+// A text as it enters a cell, whichever way it comes (typed, pasted, pasted
+// as rows, added from the word entry): one line, and each no-break space the
+// blank it shows, for the compilers take only a blank as one.
+[[nodiscard]] QString EnteredCellText(const QString &text);
+
 // Shades and colours every row and recounts each header from the marked
 // members that follow it.
 void FormatGridRow(GridRows &g);

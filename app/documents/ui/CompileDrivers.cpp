@@ -279,7 +279,7 @@ bool CheckDictionaryRule(const QString &Rule, bool blnSilent)
     if (!IsCommentLine(Rule) && !vx::charactersOutsideCp1252(Rule).isEmpty()) {
         const DocumentWindow *doc = ActiveDocument();
         if (blnSilent || !vx::confirmCharacterLoss(Rule, doc ? doc->record().FileName : QString(),
-                                                   vx::CodePageStep::Compile))
+                                                   vx::CodePageStep::Check))
             return false;
     }
     std::string rule = vx::toCp1252(Rule).toStdString();

@@ -93,7 +93,7 @@ void GridCellEditor::focusOutEvent(QFocusEvent *event)
 void GridCellEditor::insertFromMimeData(const QMimeData *source)
 {
     if (source->hasText())
-        insertPlainText(SingleLineCellText(source->text()));
+        insertPlainText(EnteredCellText(source->text()));
 }
 
 // --- the grid ------------------------------------------------------------------
@@ -391,7 +391,7 @@ void GridEditor::EndGridCellEdit(int KeyCode, int Shift)
         return;
     if (KeyCode == 13) {
         // A pasted line break would make the cell two lines of the file.
-        const QString text = SingleLineCellText(TypedText(*txtEdit));
+        const QString text = EnteredCellText(TypedText(*txtEdit));
         if (lColS == 3 && mRows.exists(lRowS) && text != mRows.row(lRowS).text) {
             mRows.row(lRowS).text = text;
             mModel->changedRow(lRowS);

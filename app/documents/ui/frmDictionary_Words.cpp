@@ -225,7 +225,7 @@ void frmDictionary::picSayWord_Click()
 {
     if (!txtWord->text().isEmpty()) {
         StopRequested = false;
-        QString s = txtWord->text();
+        QString s = EnteredCellText(txtWord->text()); // as the rule will hold it
         s = ExpandHexEscapes(s);
         s = SpokenPart(s);
         try {
@@ -241,7 +241,7 @@ void frmDictionary::picSaySoundsLike_Click()
 {
     if (!txtSoundsLike->text().isEmpty()) {
         StopRequested = false;
-        QString s = txtSoundsLike->text();
+        QString s = EnteredCellText(txtSoundsLike->text()); // as the rule will hold it
         s = ExpandHexEscapes(s);
         s = ApplyCommandCharacter(s);
         try {
@@ -300,6 +300,13 @@ QString frmDictionary::Transcribe(const QString &s)
 
 void frmDictionary::cmdAdd_Click()
 {
+    // The boxes hold the texts as a cell would: the rule transcribed,
+    // stored and checked is then one text, and the one Say speaks.
+    for (QLineEdit *box : {txtWord, txtSoundsLike}) {
+        const QString entered = EnteredCellText(box->text());
+        if (entered != box->text())
+            box->setText(entered);
+    }
     const bool comment = IsCommentLine(txtWord->text());
     if (!comment) {
         const QString word = txtWord->text();
@@ -326,9 +333,10 @@ void frmDictionary::cmdAdd_Click()
     vbalGrid1->CancelEdit();
     EditFinished = true;
     const int r = vbalGrid1->SelectedRow();
-    const QString t = comment ? txtWord->text() : txtWord->text() + QLatin1Char('=') + txtSoundsLike->text();
+    const QString t =
+        EnteredCellText(comment ? txtWord->text() : txtWord->text() + QLatin1Char('=') + txtSoundsLike->text());
     GridRows &rows = vbalGrid1->mutableRows();
-    rows.row(r).text = SingleLineCellText(t);
+    rows.row(r).text = t;
     if (r > 1) {
         const int above = rows.row(r - 1).itemData;
         if (above == kGroupMember)

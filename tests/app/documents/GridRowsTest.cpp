@@ -122,3 +122,27 @@ TEST(GridRows, CommentsColoursAndEditRules)
     EXPECT_TRUE(RefusesGridEdit(1, 0));
     EXPECT_EQ(SingleLineCellText(QStringLiteral("a\r\nb\rc\nd\u2029e")), QStringLiteral("a b c d e"));
 }
+
+// What enters a cell is one line, and a no-break space is the blank it shows;
+// a file's own bytes are written back as read, line breaks aside.
+TEST(GridRows, EnteredCellTextIsOneLineOfBlanks)
+{
+    const struct
+    {
+        const char16_t *text, *entered, *saved;
+    } cases[] = {
+        {u"v1qc4\u00A0v2qe4", u"v1qc4 v2qe4", u"v1qc4\u00A0v2qe4"},
+        {u"\u00A0(a)\u00A0\u00A0=ey", u" (a)  =ey", u"\u00A0(a)\u00A0\u00A0=ey"},
+        {u"a\u2028b", u"a b", u"a b"},
+        {u"a\u2029b", u"a b", u"a b"},
+        {u"a\r\nb\rc\nd", u"a b c d", u"a b c d"},
+        {u"a\tb", u"a\tb", u"a\tb"},
+        {u"a\u00A0\r\n\u2028b", u"a   b", u"a\u00A0  b"},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(EnteredCellText(text), QString::fromUtf16(c.entered));
+        EXPECT_EQ(SingleLineCellText(text), QString::fromUtf16(c.saved));
+    }
+}

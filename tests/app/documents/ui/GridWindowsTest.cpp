@@ -1,11 +1,14 @@
 // The music score and dictionary windows: compiling their rows, playing a
 // score on the emulated chip, and what a failed compile or write reports.
 #include "app/Globals.h"
+#include "app/documents/GridClipboard.h"
 #include "app/documents/ui/CompileDrivers.h"
 #include "app/documents/ui/Documents.h"
 #include "app/documents/ui/FileCommands.h"
 #include "app/documents/ui/frmDictionary.h"
 #include "app/documents/ui/frmMusic.h"
+#include "app/documents/ui/TextBox.h"
+#include "app/documents/ui/frmTextBox.h"
 #include "chipsim/Chip.h"
 #include "chipsim/SimBackend.h"
 #include "common/Clock.h"
@@ -19,7 +22,10 @@
 #include "tests/support/Files.h"
 #include "tests/support/SimLink.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Ui.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -265,6 +271,123 @@ TEST_F(GridWindows, DictionaryCompilesToWhatTheCompilerMakesAndSelectsABadRule)
     EXPECT_TRUE(CheckDictionaryRule(QStringLiteral("(A)=C"), true));
 }
 
+// However a blank-like character comes into a cell (typed, pasted into the
+// cell, pasted as rows, added from the word entry), the cell holds the blank
+// it shows: nothing is asked, the rule is spoken and checked as it is
+// stored, and the score compiles. A text window keeps a no-break space.
+TEST_F(GridWindows, ACellHoldsTheBlankItShowsHoweverItComesIn)
+{
+    prompts.setLenient(true);
+    enum Way { Typed, PastedInCell, PastedRows, WordEntry };
+    const char *wayNames[] = {"typed", "pasted into the cell", "pasted as rows", "added from the word entry"};
+    const struct
+    {
+        const char16_t *character;
+        std::vector<Way> ways;
+    } cases[] = {
+        {u"\u00A0", {Typed, PastedInCell, PastedRows, WordEntry}},
+        {u"\u2028", {PastedInCell, PastedRows, WordEntry}},
+        {u"\u2029", {PastedInCell, PastedRows, WordEntry}},
+        {u"\r\n", {PastedInCell, PastedRows, WordEntry}},
+    };
+    chipsim::Chip *chip = attachChip();
+    Comm->setOutput(QByteArray("\r")); // the chip takes the line's speed
+    ASSERT_TRUE(vxtest::runUntil([chip] { return !chip->acceptedBytes().isEmpty(); })) << "the chip never woke";
+    // What Say sends for a box, once the chip has all of it.
+    const auto said = [chip](void (frmDictionary::*say)(), frmDictionary *d, const QByteArray &expected) {
+        chip->clearLogs();
+        (d->*say)();
+        EXPECT_TRUE(vxtest::runUntil([&] { return chip->acceptedBytes().size() >= expected.size(); }))
+            << "Say never reached the chip";
+        EXPECT_EQ(chip->acceptedBytes(), expected);
+    };
+    for (const vx::WindowKind kind : {vx::WindowKind::Music, vx::WindowKind::Dictionary}) {
+        const bool music = kind == vx::WindowKind::Music;
+        auto *w = qobject_cast<GridDocumentWindow *>(NewDocument(kind));
+        ASSERT_NE(w, nullptr);
+        GridEditor *grid = w->vbalGrid1;
+        grid->CancelEdit();
+        grid->setRows(GridRows{});
+        const QString line = music ? QStringLiteral("v1qc4%1v2qe4") : QStringLiteral("(a%1b)=ey%1ow");
+        const QString stored = line.arg(QLatin1Char(' '));
+        QStringList expected;
+        for (const auto &c : cases) {
+            const QString ch = QString::fromUtf16(c.character);
+            for (const Way way : c.ways) {
+                if (way == WordEntry && music)
+                    continue;
+                SCOPED_TRACE(testing::Message() << (music ? "score, " : "dictionary, ") << wayNames[way] << ", U+"
+                                                << QString::number(ch[0].unicode(), 16).toStdString());
+                const auto asked = prompts.prompts().size();
+                const QString text = line.arg(ch);
+                switch (way) {
+                case Typed:
+                case PastedInCell:
+                    grid->InsertGridRow();
+                    ASSERT_TRUE(grid->isEditing());
+                    grid->txtEdit->clear();
+                    if (way == Typed) {
+                        QTest::keyClicks(grid->txtEdit, text);
+                    } else {
+                        QApplication::clipboard()->setText(text);
+                        grid->txtEdit->paste();
+                    }
+                    QTest::keyClick(grid->txtEdit, Qt::Key_Return);
+                    break;
+                case PastedRows:
+                    (music ? ClipMusicRows() : ClipDicRows()) = QStringList{text};
+                    grid->setFocus();
+                    ASSERT_TRUE(w->EditCommand(EditAction::Paste));
+                    break;
+                case WordEntry: {
+                    auto *d = qobject_cast<frmDictionary *>(w);
+                    for (const auto &[box, pasted] : {std::pair(d->txtWord, QStringLiteral("a%1b")),
+                                                      std::pair(d->txtSoundsLike, QStringLiteral("<ey%1ow>"))}) {
+                        box->clear();
+                        QApplication::clipboard()->setText(pasted.arg(ch));
+                        box->paste();
+                    }
+                    said(&frmDictionary::picSayWord_Click, d, QByteArray("\x18\x01t\0a b\0", 8));
+                    said(&frmDictionary::picSaySoundsLike_Click, d, QByteArray("\x18\x01" "d\0ey ow\0\x01t\0", 13));
+                    QTest::keyClick(d->txtWord, Qt::Key_Return);
+                    break;
+                }
+                }
+                const GridRow &row = grid->rows().row(grid->SelectedRow());
+                EXPECT_EQ(row.text, stored);
+                EXPECT_NE(row.foreColor, kBadRuleFore);
+                EXPECT_EQ(prompts.prompts().size(), asked);
+                expected << stored;
+            }
+        }
+        EXPECT_EQ(gridtest::texts(grid->rows()), expected);
+        if (music) {
+            // It compiles to what the compiler makes of the same lines.
+            const QString tgx = dir + QStringLiteral("/blanks.tgx");
+            prompts.queueFiles({tgx});
+            prompts.queue(vx::Answer::Ok);
+            CompileMusicScore();
+            EXPECT_EQ(prompts.last().text, QStringLiteral("'Blanks.tgx' was successfully created. "));
+            const QString ownSource = dir + QStringLiteral("/blanks.tgn");
+            const QString ownObject = dir + QStringLiteral("/own.tgx");
+            writeAll(ownSource, sourceOf(expected));
+            int errLine = 0;
+            cantorel.CompileFile(ownSource.toStdString(), ownObject.toStdString(), errLine);
+            EXPECT_EQ(readAll(tgx), readAll(ownObject));
+        }
+        w->record().Dirty = false;
+        w->frame()->close();
+    }
+
+    RegisterTextDocuments();
+    auto *t = qobject_cast<frmTextBox *>(NewDocument(vx::WindowKind::Text));
+    ASSERT_NE(t, nullptr);
+    QTest::keyClicks(t->txtInputBox, QStringLiteral("a\u00A0b"));
+    QApplication::clipboard()->setText(QStringLiteral("\u00A0c"));
+    t->txtInputBox->paste();
+    EXPECT_EQ(t->txtInputBox->Text(), QStringLiteral("a\u00A0b\u00A0c"));
+}
+
 // A typed character the code page lacks is named before a save, a compile,
 // a play or a rule check turns it into "?"; a No writes, compiles and sends
 // nothing. A comment's characters reach no compiled file and are not asked.
@@ -349,21 +472,47 @@ TEST_F(GridWindows, CharactersTheCodePageLacksAreAskedAboutFirst)
     score->frame()->close();
 
     // The rule check: silent, such a rule fails; asked, No fails it and Yes
-    // checks it as it will compile. The word entry's Add asks the same.
+    // checks it as it will compile. The word entry's Add, the end of a cell
+    // edit and Uncomment ask the same, compile nothing, and so end on what
+    // Yes does; a line separator beside the character is the blank it shows
+    // and is not named.
     auto *dic = qobject_cast<frmDictionary *>(NewDocument(vx::WindowKind::Dictionary));
+    GridEditor *grid = dic->vbalGrid1;
     EXPECT_FALSE(CheckDictionaryRule(QStringLiteral("(\u017c)=EY"), true));
     EXPECT_TRUE(CheckDictionaryRule(QStringLiteral(";\u017c"), true));
-    for (const vx::Answer a : {vx::Answer::No, vx::Answer::Yes}) {
-        const auto asked = prompts.prompts().size();
-        dic->txtWord->setText(QStringLiteral("\u017c"));
-        dic->txtSoundsLike->setText(QStringLiteral("<EY>"));
-        prompts.queue(a);
-        dic->cmdAdd_Click();
-        ASSERT_EQ(prompts.prompts().size(), asked + 1);
-        EXPECT_TRUE(prompts.last().text.endsWith(lost + QStringLiteral("Compile anyway?")));
-        const GridRow &row = dic->vbalGrid1->rows().row(dic->vbalGrid1->SelectedRow());
-        EXPECT_EQ(row.text, QStringLiteral("(\u017c)=EY"));
-        EXPECT_EQ(row.foreColor == kBadRuleFore, a == vx::Answer::No);
+    enum class Way { Add, CellEdit, Uncomment };
+    for (const Way way : {Way::Add, Way::CellEdit, Way::Uncomment}) {
+        for (const vx::Answer a : {vx::Answer::No, vx::Answer::Yes}) {
+            SCOPED_TRACE(testing::Message() << "way " << int(way) << (a == vx::Answer::Yes ? " Yes" : " No"));
+            const auto asked = prompts.prompts().size();
+            prompts.queue(a);
+            switch (way) {
+            case Way::Add:
+                dic->txtWord->setText(QStringLiteral("\u017c\u2028x"));
+                dic->txtSoundsLike->setText(QStringLiteral("<EY>"));
+                dic->cmdAdd_Click();
+                break;
+            case Way::CellEdit:
+                grid->InsertGridRow();
+                ASSERT_TRUE(grid->isEditing());
+                grid->txtEdit->setPlainText(QStringLiteral("(\u017c\u2028x)=EY"));
+                QTest::keyClick(grid->txtEdit, Qt::Key_Return);
+                break;
+            case Way::Uncomment:
+                grid->setRows(rowsOf({QStringLiteral(";(\u017c x)=EY")}));
+                grid->setCellSelected(1, 3, true);
+                grid->setFocus();
+                ASSERT_TRUE(dic->EditCommand(EditAction::Uncomment));
+                break;
+            }
+            ASSERT_EQ(prompts.prompts().size(), asked + 1);
+            EXPECT_TRUE(prompts.last().text.endsWith(lost + QStringLiteral("Accept the rule anyway?")))
+                << prompts.last().text.toStdString();
+            EXPECT_EQ(prompts.last().defaultButton, 2);
+            const GridRow &row = grid->rows().row(grid->SelectedRow());
+            EXPECT_EQ(row.text, QStringLiteral("(\u017c x)=EY"));
+            EXPECT_EQ(row.foreColor == kBadRuleFore, a == vx::Answer::No);
+        }
     }
     EXPECT_TRUE(ruleMessages.isEmpty());
 }
