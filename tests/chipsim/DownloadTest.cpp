@@ -26,6 +26,9 @@ const QByteArray Greeting = QByteArray("\r\r\x18\x1e\x01" "255w\x01" "3s", 12) +
 const QByteArray Dictionary = vxtest::dictionaryOf("rules");
 const QByteArray MarkedPcm = chipsim::makeMarkedPcm(78, 42, QByteArray(9, '\x11'));
 const QByteArray PlainPcm = QByteArray("\x03\x00\x00\x4E\x01\x02\x03", 7);
+// Compressed data in either form (the code byte's bit 7).
+const QByteArray PackedMarkedPcm = chipsim::makeMarkedPcm(0x80 | 78, 42, QByteArray("\x08\xFF\x8F\xFF", 4));
+const QByteArray PackedPlainPcm = QByteArray("\x04\x00\x00\xCE\x08\xFF\x8F\xFF", 8);
 const QByteArray Wave = QByteArray("RIFF\x2C\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x40\x1F\0\0\x01\0\x08\0"
                                    "data\x08\0\0\0", 44) + QByteArray(8, '\x80');
 
@@ -59,6 +62,7 @@ TEST(Downloads, EachKindIsStoredAsItArrived)
         {"sim", "hello.grt", Greeting, DownloadKind::Greeting, 0},
         {"sim", "words.dix", Dictionary, DownloadKind::Dictionary, 0},
         {"sim", "t42.pcm", MarkedPcm, DownloadKind::ChipPcm, 0},
+        {"sim", "p42.pcm", PackedMarkedPcm, DownloadKind::ChipPcm, 0},
         {"sim", "m$70c4d8.bin", chipsim::makeFirmwareImage(1, 0x0311), DownloadKind::Firmware, 0},
         // A name that shows no kind: the first bytes do.
         {"sim", "hello.msg", Greeting, DownloadKind::Greeting, 0},
@@ -183,6 +187,9 @@ TEST(Downloads, WhatTheChipCannotTakeIsRefusedBeforeAnyByte)
         {"W2.pcm", PlainPcm, QStringLiteral("The file W2.pcm is a chip PCM file in the SV3410 form, which carries "
                                             "no command for the chip to store it. Convert the sound again with "
                                             "SV3410 compatibility off (data files for the SV3420 chipset only).")},
+        {"P2.pcm", PackedPlainPcm, QStringLiteral("The file P2.pcm is a chip PCM file in the SV3410 form, which carries "
+                                                  "no command for the chip to store it. Convert the sound again with "
+                                                  "SV3410 compatibility off (data files for the SV3420 chipset only).")},
         {"tone.wav", Wave, notTaken.arg(QStringLiteral("tone.wav"))},
         {"tone.xpcm", Wave, notTaken.arg(QStringLiteral("tone.xpcm"))},
         {"notes", noise.left(200), notTaken.arg(QStringLiteral("notes"))},
