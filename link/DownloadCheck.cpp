@@ -10,6 +10,9 @@ namespace vx {
 
 namespace {
 
+// A sound library is its data (the length at offset 9 counts them) after a
+// 29-byte header, and a 2-byte check sum.
+constexpr qint64 kSfxFrameBytes = 29 + 2;
 // A greeting is its 9-byte header, at most 235 bytes of settings and text,
 // and a NUL.
 constexpr qint64 kLargestGreeting = 9 + 235 + 1;
@@ -22,10 +25,22 @@ constexpr qint64 kLargestDictionary = 20 + 32767 + 1 + 6;
 const QByteArray kSoundLibraryHead("\r\r\x18\x1e\x01", 5);
 const QByteArray kGreetingHead("\r\r\x18\x1e\x01" "255w", 9);
 const QByteArray kDictionaryHead("\r\r\x18\x1e\x01l\x00\x01" "247w\0\0\0\0\xCA\xB9", 18);
+// Every compiled dictionary ends with its last terminator and three FF.
+const QByteArray kDictionaryTail("\xE5" "f;\xFF\xFF\xFF", 6);
 
 quint32 le24(const QByteArray &b, int at)
 {
     return quint8(b[at]) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16;
+}
+
+quint32 le32(const QByteArray &b, int at)
+{
+    return le24(b, at) | quint32(quint8(b[at + 3])) << 24;
+}
+
+bool hasPcmMarker(const QByteArray &head)
+{
+    return quint8(head[8]) == 0xC0 && quint8(head[9]) == 0xDB;
 }
 
 // A chip PCM file in either header form: its length less the header is the
@@ -33,12 +48,19 @@ quint32 le24(const QByteArray &b, int at)
 // command that has the chip store it.
 bool isMarkedPcm(const QByteArray &head, qint64 size)
 {
-    return size >= 16 && quint8(head[8]) == 0xC0 && quint8(head[9]) == 0xDB && size - 16 == le24(head, 10);
+    return size >= 16 && hasPcmMarker(head) && size - 16 == le24(head, 10);
 }
 
 bool isChipPcm(const QByteArray &head, qint64 size)
 {
     return isMarkedPcm(head, size) || (size >= 4 && size - 4 == le24(head, 0));
+}
+
+// A marked chip PCM file shorter than its header says. (The plain form's only
+// mark is its length: one that falls short is no chip PCM file.)
+bool isCutMarkedPcm(const QByteArray &head, qint64 size)
+{
+    return hasPcmMarker(head) && !isChipPcm(head, size) && size < 16 + qint64(le24(head, 10));
 }
 
 QByteArray padded(const QByteArray &head)
@@ -61,12 +83,38 @@ bool hasHeader(DownloadStream stream, const QByteArray &head, qint64 size)
     case DownloadStream::Dictionary:
         return head.startsWith(kDictionaryHead);
     case DownloadStream::ChipPcm:
-        return isChipPcm(head, size);
+        return isChipPcm(head, size) || isCutMarkedPcm(head, size);
     case DownloadStream::Firmware: // the chip judges an image itself
     case DownloadStream::Other:
         return true;
     }
     return true;
+}
+
+// What a file of the stream, whose header is right, lacks at its end; empty
+// when it is whole as far as its kind shows.
+QString missingEnd(DownloadStream stream, const QByteArray &head, const QByteArray &tail, qint64 size)
+{
+    const auto shortOf = [size](qint64 declared) {
+        return size < declared ? QStringLiteral("its header says %1 bytes, but it holds %2.").arg(declared).arg(size)
+                               : QString();
+    };
+    switch (stream) {
+    case DownloadStream::SoundLibrary:
+        return shortOf(kSfxFrameBytes + qint64(le32(head, 9)));
+    case DownloadStream::Greeting:
+        return tail.endsWith('\0') ? QString() : QStringLiteral("it lacks the NUL every greeting ends with.");
+    case DownloadStream::Dictionary:
+        return tail.endsWith(kDictionaryTail)
+                   ? QString()
+                   : QStringLiteral("it lacks the closing bytes every compiled dictionary ends with.");
+    case DownloadStream::ChipPcm:
+        return isCutMarkedPcm(head, size) ? shortOf(16 + qint64(le24(head, 10))) : QString();
+    case DownloadStream::Firmware:
+    case DownloadStream::Other:
+        break;
+    }
+    return {};
 }
 
 QString kindName(DownloadStream stream)
@@ -135,7 +183,7 @@ qint64 largestDownload(DownloadStream stream, qint64 recMemBytes)
 }
 
 std::optional<LinkError> downloadRefusal(const QString &name, DownloadStream stream, const QByteArray &head,
-                                         qint64 size, qint64 recMemBytes, bool olderChip)
+                                         const QByteArray &tail, qint64 size, qint64 recMemBytes, bool olderChip)
 {
     // The chip would take such bytes as text, or keep them nowhere.
     if (stream == DownloadStream::Other)
@@ -162,6 +210,8 @@ std::optional<LinkError> downloadRefusal(const QString &name, DownloadStream str
     if (!hasHeader(stream, start, size))
         return LinkError(LinkError::NotDownloadable,
                          QStringLiteral("The file %1 is not a %2.").arg(name, kindName(stream)));
+    if (const QString missing = missingEnd(stream, start, tail, size); !missing.isEmpty())
+        return LinkError(LinkError::NotDownloadable, QStringLiteral("The file %1 is incomplete: %2").arg(name, missing));
     if (stream == DownloadStream::ChipPcm && !isMarkedPcm(start, size))
         return LinkError(LinkError::NotDownloadable,
                          QStringLiteral("The file %1 is a chip PCM file in the SV3410 form, which carries no command "

@@ -276,9 +276,16 @@ LinkResult cTolvane::DownloadToChip(const QString &FileName, std::optional<vx::D
     const QString name = QFileInfo(FileName).fileName();
     const qint64 size = file.size();
     const QByteArray head = file.peek(vx::DownloadHeadBytes);
+    // A file cut short shows it in its last bytes.
+    const qint64 tailAt = std::max<qint64>(0, size - vx::DownloadTailBytes);
+    QByteArray tail;
+    if (file.seek(tailAt))
+        tail = file.read(size - tailAt);
+    if (tail.size() != size - tailAt || !file.seek(0))
+        throw LinkError(LinkError::FileError, QStringLiteral("The file %1 could not be read to its end.").arg(name));
     const vx::DownloadStream stream = Stream ? *Stream : vx::downloadStreamOf(FileName, head, size);
-    if (const auto refusal =
-            vx::downloadRefusal(name, stream, head, size, recMemBound(), mIdentified && mInfo.modelBits() != 1))
+    if (const auto refusal = vx::downloadRefusal(name, stream, head, tail, size, recMemBound(),
+                                                 mIdentified && mInfo.modelBits() != 1))
         throw *refusal;
     const bool firmware = stream == vx::DownloadStream::Firmware;
 

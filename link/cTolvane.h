@@ -56,10 +56,11 @@ public:
     // Throws on a missing file or one that is no regular file, a chip that
     // stops taking data or reports a failure; and, before any byte is sent,
     // on a file of no kind the chip takes, one that is empty, larger than
-    // the chip takes or without the header its kind always has, and a chip
-    // PCM file the chip would not store (link/DownloadCheck.h; the chip's
-    // model is known once RefreshStatus ran). The file is read as its blocks
-    // go out.
+    // the chip takes, without the header its kind always has or cut short
+    // (without the end its kind always has, or shorter than its header
+    // says), and a chip PCM file the chip would not store
+    // (link/DownloadCheck.h; the chip's model is known once RefreshStatus
+    // ran). The file is read as its blocks go out.
     LinkResult DownloadToChip(const QString &FileName, std::optional<vx::DownloadStream> Stream = std::nullopt);
     // 5. Writes one recording-memory file (by index, or by tag when ByTag) to
     // a chip PCM file. Returns Cancelled when PercentDone's Cancel was set,

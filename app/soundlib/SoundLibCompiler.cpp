@@ -160,6 +160,18 @@ QString DefaultSfxPath(const QString &documentName)
     return (dot > slash ? documentName.left(dot) : documentName) + QStringLiteral(".sfx");
 }
 
+bool IsOlderAdpcmForNewer(const sonvert::PcmHeader &header, bool olderFlavour)
+{
+    return !olderFlavour && header.form == sonvert::PcmForm::Plain && header.compressed();
+}
+
+QString OlderAdpcmMessage(const QString &fileName)
+{
+    return QLatin1Char('\'') + fileName + QStringLiteral("' is an SV3410 ADPCM-encoded sound file,\r\n") +
+           QStringLiteral("which is not compatible with the SV3420. Convert its sound again with\r\n") +
+           QStringLiteral("SV3420-only compatibility, or select SV3410 and SV3420 compatibility in Preferences.");
+}
+
 std::optional<QByteArray> BuildSfxEntry(QByteArrayView pcmFile, bool olderFlavour, qint32 tag, SfxEntryError *why)
 {
     const auto fail = [why](SfxEntryError e) {
@@ -179,6 +191,8 @@ std::optional<QByteArray> BuildSfxEntry(QByteArrayView pcmFile, bool olderFlavou
             return fail(SfxEntryError::MarkedInOlder);
         return QByteArray(pcmFile.data(), pcmFile.size());
     }
+    if (IsOlderAdpcmForNewer(*header, olderFlavour))
+        return fail(SfxEntryError::OlderAdpcmInNewer);
     if (tag < 0 || tag > kMaxEntryTag)
         return fail(SfxEntryError::TagOutOfRange);
     const auto data = sonvert::pcmDataOf(bytes, *header);
@@ -356,6 +370,9 @@ CompileResult CompileSoundLibraryFile(const SoundLibCompile &job, SoundConversio
                               + QStringLiteral("is an SV3420 ADPCM-encoded sound file,\r\n")
                               + QStringLiteral("which is not compatible with the SV3410. Remove this file from the  \r\n")
                               + QStringLiteral("library, or select SV3420-only compatibility in Preferences."));
+        if (why == SfxEntryError::OlderAdpcmInNewer)
+            return result(CompileOutcome::Unsupported, row,
+                          OlderAdpcmMessage(ProperCaseName(QFileInfo(pcmPath).fileName())));
         if (why == SfxEntryError::TagOutOfRange)
             return result(CompileOutcome::Failed, row, failure(kErrOverflow, QStringLiteral("Overflow"), e.FileName));
         if (!entry)

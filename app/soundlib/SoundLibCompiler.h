@@ -15,6 +15,7 @@
 // from a library's records. Qt Core only; no window is shown.
 
 #include "app/soundlib/SoundEntry.h"
+#include "components/sonvert/PcmFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,13 +39,23 @@ inline constexpr qsizetype kSfxBlockOffset = 29;
 [[nodiscard]] QString DefaultSfxPath(const QString &documentName);
 
 // Why a chip PCM file cannot become an entry.
-enum class SfxEntryError { None, NotPcm, MarkedInOlder, TagOutOfRange };
+enum class SfxEntryError { None, NotPcm, MarkedInOlder, OlderAdpcmInNewer, TagOutOfRange };
+
+// Whether a chip PCM file holds data compressed by the older chip's rules (a
+// compressed file in the plain form) for the newer flavour. That flavour
+// keeps every sound in the marked form, whose compressed data the chip
+// decodes by the newer chip's rules: unchanged, the data would play as
+// another sound.
+[[nodiscard]] bool IsOlderAdpcmForNewer(const sonvert::PcmHeader &header, bool olderFlavour);
+// The refusal of such a file (its name as shown).
+[[nodiscard]] QString OlderAdpcmMessage(const QString &fileName);
 
 // The entry for one sound from its whole chip PCM file: in the older flavour
 // the plain-form file unchanged; in the newer flavour length, code byte, the
 // row's tag (which replaces any tag in the file) and the data. Returns
 // nothing when the bytes are no chip PCM file, when a marked file is meant
-// for the older chip, or when the tag does not fit 16 bits.
+// for the older chip, when data compressed by the older chip's rules are
+// meant for the newer flavour, or when the tag does not fit 16 bits.
 [[nodiscard]] std::optional<QByteArray> BuildSfxEntry(QByteArrayView pcmFile, bool olderFlavour, qint32 tag,
                                                       SfxEntryError *why = nullptr);
 
@@ -101,7 +112,8 @@ enum class CompileOutcome {
     Succeeded,
     Cancelled,   // by the user: nothing to report
     MissingFile, // a sound file is gone; message is the compile window's line
-    Unsupported, // a marked chip PCM file in an older-chip library; message is the box text
+    Unsupported, // a marked chip PCM file in an older-chip library, or one compressed by the older
+                 // chip's rules in a newer-chip library; message is the box text
     DuplicateTag, // two rows of one tag in a newer-chip library; message is the box text
     Failed,      // message is "Error n: description (file name)"
 };

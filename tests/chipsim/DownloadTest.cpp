@@ -23,9 +23,12 @@ using chipsim::DownloadKind;
 namespace {
 
 const QByteArray Greeting = QByteArray("\r\r\x18\x1e\x01" "255w\x01" "3s", 12) + "Hello there" + '\0';
-const QByteArray Dictionary = vxtest::kDictionaryHead + "rules\xFF\xFF\xFF";
+const QByteArray Dictionary = vxtest::dictionaryOf("rules");
 const QByteArray MarkedPcm = chipsim::makeMarkedPcm(78, 42, QByteArray(9, '\x11'));
 const QByteArray PlainPcm = QByteArray("\x03\x00\x00\x4E\x01\x02\x03", 7);
+// Compressed data in either form (the code byte's bit 7).
+const QByteArray PackedMarkedPcm = chipsim::makeMarkedPcm(0x80 | 78, 42, QByteArray("\x08\xFF\x8F\xFF", 4));
+const QByteArray PackedPlainPcm = QByteArray("\x04\x00\x00\xCE\x08\xFF\x8F\xFF", 8);
 const QByteArray Wave = QByteArray("RIFF\x2C\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x40\x1F\0\0\x01\0\x08\0"
                                    "data\x08\0\0\0", 44) + QByteArray(8, '\x80');
 
@@ -33,6 +36,16 @@ const QByteArray Wave = QByteArray("RIFF\x2C\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0
 QByteArray markedPcmOf(qint64 size)
 {
     return chipsim::makeMarkedPcm(78, 1, QByteArray(size - 17, 's'));
+}
+
+// A compiled sound library (newer flavour) whose header announces `length`
+// data bytes, holding `held` of them.
+QByteArray soundLibraryOf(quint32 length, int held)
+{
+    QByteArray lib = vxtest::kSoundLibraryHead + QByteArray(held - 4, 's');
+    for (int i = 0; i < 4; ++i)
+        lib[9 + i] = char(length >> (8 * i));
+    return lib;
 }
 
 } // namespace
@@ -49,6 +62,7 @@ TEST(Downloads, EachKindIsStoredAsItArrived)
         {"sim", "hello.grt", Greeting, DownloadKind::Greeting, 0},
         {"sim", "words.dix", Dictionary, DownloadKind::Dictionary, 0},
         {"sim", "t42.pcm", MarkedPcm, DownloadKind::ChipPcm, 0},
+        {"sim", "p42.pcm", PackedMarkedPcm, DownloadKind::ChipPcm, 0},
         {"sim", "m$70c4d8.bin", chipsim::makeFirmwareImage(1, 0x0311), DownloadKind::Firmware, 0},
         // A name that shows no kind: the first bytes do.
         {"sim", "hello.msg", Greeting, DownloadKind::Greeting, 0},
@@ -113,7 +127,7 @@ TEST(Downloads, APacedTransferWaitsOnTheLineAndTheBufferAndAnswersOnceStored)
     line.chip->setConfig(cfg);
     int ctsDrops = 0;
     QObject::connect(line.chip, &chipsim::Chip::ctsChanged, [&](bool high) { ctsDrops += high ? 0 : 1; });
-    const QByteArray dix = Dictionary + QByteArray(4000, 'd');
+    const QByteArray dix = vxtest::dictionaryOf(QByteArray(4000, 'd'));
     const double start = vx::Clock::seconds();
     ASSERT_EQ(lib.DownloadToChip(writeFile(QStringLiteral("paced.dix"), dix)), LinkResult::Done);
     // The length, each block with its header and the file cross the line
@@ -154,16 +168,28 @@ TEST(Downloads, WhatTheChipCannotTakeIsRefusedBeforeAnyByte)
         {"cut.pcm", vxtest::plainPcm(noise).chopped(1), QStringLiteral("The file cut.pcm is not a chip PCM file.")},
         {"long.grt", Greeting.left(9) + QByteArray(236, 'a') + '\0', tooLong.arg(QStringLiteral("long.grt")).arg(246).arg(245)},
         {"full.grt", Greeting.left(9) + QByteArray(235, 'a') + '\0', {}},
-        {"long.dix", vxtest::kDictionaryHead + QByteArray(32777, 'r'), tooLong.arg(QStringLiteral("long.dix")).arg(32795).arg(32794)},
-        {"full.dix", vxtest::kDictionaryHead + QByteArray(32776, 'r'), {}},
+        {"long.dix", vxtest::dictionaryOf(QByteArray(32771, 'r')), tooLong.arg(QStringLiteral("long.dix")).arg(32795).arg(32794)},
+        {"full.dix", vxtest::dictionaryOf(QByteArray(32770, 'r')), {}},
         {"long.pcm", markedPcmOf(recMem + 2), tooLong.arg(QStringLiteral("long.pcm")).arg(recMem + 2).arg(recMem)},
         {"full.pcm", markedPcmOf(recMem), {}},
         {"image.bin", {}, QStringLiteral("The file image.bin is empty.")},
+        // Cut short: a kind whose end, or whose length, is fixed shows it.
+        {"cut.dix", vxtest::dictionaryOf(QByteArray(600, 'r')).left(300),
+         QStringLiteral("The file cut.dix is incomplete: it lacks the closing bytes every compiled dictionary ends with.")},
+        {"cut.grt", Greeting.chopped(1),
+         QStringLiteral("The file cut.grt is incomplete: it lacks the NUL every greeting ends with.")},
+        {"cut.sfx", soundLibraryOf(100, 98),
+         QStringLiteral("The file cut.sfx is incomplete: its header says 131 bytes, but it holds 127.")},
+        {"cut16.pcm", markedPcmOf(200).chopped(1),
+         QStringLiteral("The file cut16.pcm is incomplete: its header says 200 bytes, but it holds 199.")},
         // Kept nowhere by the chip: the plain form carries no command, other
         // names are no kind it takes.
         {"W2.pcm", PlainPcm, QStringLiteral("The file W2.pcm is a chip PCM file in the SV3410 form, which carries "
                                             "no command for the chip to store it. Convert the sound again with "
                                             "SV3410 compatibility off (data files for the SV3420 chipset only).")},
+        {"P2.pcm", PackedPlainPcm, QStringLiteral("The file P2.pcm is a chip PCM file in the SV3410 form, which carries "
+                                                  "no command for the chip to store it. Convert the sound again with "
+                                                  "SV3410 compatibility off (data files for the SV3420 chipset only).")},
         {"tone.wav", Wave, notTaken.arg(QStringLiteral("tone.wav"))},
         {"tone.xpcm", Wave, notTaken.arg(QStringLiteral("tone.xpcm"))},
         {"notes", noise.left(200), notTaken.arg(QStringLiteral("notes"))},

@@ -171,10 +171,11 @@ TEST_F(LinkLibrary, CommEventIsHeldWhileAMemberRunsAndProgramBytesSurvive)
 
 TEST_F(LinkLibrary, DownloadSendsTheFileUnchangedWithProgress)
 {
-    QByteArray data = vxtest::kDictionaryHead;
+    QByteArray data;
     QRandomGenerator gen(7);
     while (data.size() < 30 * 1024)
         data.append(char(gen.bounded(256)));
+    data = vxtest::dictionaryOf(data);
     const QString path = writeFile(QStringLiteral("big.dix"), data);
     std::vector<int> status;
     QObject::connect(&lib, &cTolvane::ChipStatus, [&](int m) { status.push_back(m); });
@@ -195,7 +196,7 @@ TEST_F(LinkLibrary, DownloadSendsTheFileUnchangedWithProgress)
 
 TEST_F(LinkLibrary, CancelledDownloadIsReportedAndNotStored)
 {
-    const QString path = writeFile(QStringLiteral("words.dix"), vxtest::kDictionaryHead + QByteArray(30 * 1024, 'x'));
+    const QString path = writeFile(QStringLiteral("words.dix"), vxtest::dictionaryOf(QByteArray(30 * 1024, 'x')));
     cancelAt = 50;
     EXPECT_EQ(lib.DownloadToChip(path), LinkResult::Cancelled);
     EXPECT_LE(percents.back(), 51);
@@ -210,7 +211,7 @@ TEST_F(LinkLibrary, CancelledDownloadIsReportedAndNotStored)
 
 TEST_F(LinkLibrary, TransferFailingPartWayIsAnErrorWithADescription)
 {
-    const QString path = writeFile(QStringLiteral("rules.dix"), vxtest::kDictionaryHead + QByteArray(20000, 'a'));
+    const QString path = writeFile(QStringLiteral("rules.dix"), vxtest::dictionaryOf(QByteArray(20000, 'a')));
     chipsim::ChipConfig slow = chip->config();
     slow.storeBytesPerSecond = 1e6; // the failure report reaches the library part way
     chip->setConfig(slow);
@@ -230,7 +231,7 @@ TEST_F(LinkLibrary, TransferFailingPartWayIsAnErrorWithADescription)
     chip->setFaults({});
     lib.RefreshStatus();
     EXPECT_EQ(lib.DownloadToChip(path), LinkResult::Done);
-    EXPECT_EQ(chip->dictionary().size(), 20018);
+    EXPECT_EQ(chip->dictionary(), vxtest::dictionaryOf(QByteArray(20000, 'a')));
 
     // CTS that never comes back is an error too, not a hang.
     f = {};
@@ -358,7 +359,7 @@ TEST_F(LinkLibrary, RecordingMemoryMembers)
 
 TEST_F(LinkLibrary, AMemberRefusesToRunInsideAnother)
 {
-    const QString path = writeFile(QStringLiteral("a.dix"), vxtest::kDictionaryHead + QByteArray(4000, 'd'));
+    const QString path = writeFile(QStringLiteral("a.dix"), vxtest::dictionaryOf(QByteArray(4000, 'd')));
     bool nestedFailed = false;
     QObject::connect(&lib, &cTolvane::PercentDone, [&](int, bool &) {
         try {

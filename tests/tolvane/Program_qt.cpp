@@ -82,9 +82,10 @@ TEST(Program, FilesOnTheCommandLineAreSentThroughTheSerialLine)
     ASSERT_TRUE(device.startsWith(QStringLiteral("/dev/")));
 
     const QString folder = QString::fromStdString(vxtest::freshDir("drop"));
-    QByteArray a = vxtest::kDictionaryHead, samples;
+    QByteArray a, samples;
     for (int i = 0; i < 3000; ++i)
         a.append(char(i * 7));
+    a = vxtest::dictionaryOf(a);
     for (int i = 0; i < 5000; ++i)
         samples.append(char(i * 13 + 1));
     const QByteArray b = chipsim::makeMarkedPcm(78, 5, samples);

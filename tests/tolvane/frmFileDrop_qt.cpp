@@ -70,7 +70,7 @@ protected:
 
 TEST_F(FileDrop, SendsTheFilesItTakesAndMarksTheOthers)
 {
-    const QByteArray x = vxtest::kDictionaryHead + QByteArray(3000, 'x'), y = markedPcm(1, 2000, 'y');
+    const QByteArray x = vxtest::dictionaryOf(QByteArray(3000, 'x')), y = markedPcm(1, 2000, 'y');
     QDir().mkpath(QString::fromStdString(vxtest::freshDir("a b")));
     const QString quoted = QString::fromStdString(vxtest::freshDir("a b")) + QStringLiteral("/x.dix");
     {
@@ -116,8 +116,8 @@ TEST_F(FileDrop, SendsTheFilesItTakesAndMarksTheOthers)
 
 TEST_F(FileDrop, CancelStopsAfterTheCurrentFile)
 {
-    const QString a = writeFile(QStringLiteral("a.dix"), vxtest::kDictionaryHead + QByteArray(6000, 'a'));
-    const QString b = writeFile(QStringLiteral("b.dix"), vxtest::kDictionaryHead + QByteArray(600, 'b'));
+    const QString a = writeFile(QStringLiteral("a.dix"), vxtest::dictionaryOf(QByteArray(6000, 'a')));
+    const QString b = writeFile(QStringLiteral("b.dix"), vxtest::dictionaryOf(QByteArray(600, 'b')));
     QObject::connect(main->cTolv, &cTolvane::PercentDone, main.get(), [&](int percent, bool &) {
         if (percent >= 20 && !G.CancelRequested)
             drop->cmdCancel->click();
@@ -218,6 +218,41 @@ TEST_F(FileDrop, WhatTheChipWouldNotKeepFailsItsRow)
         << status(2).toStdString();
     EXPECT_EQ(icon(2), int(tolv::RowIcon::Failed));
     EXPECT_TRUE(chip->recFiles().isEmpty());
+    EXPECT_EQ(chip->downloadCount(), 0);
+}
+
+// A file cut short, of each kind whose end or length is fixed, is refused
+// before a byte of it goes out, alike by Download a File and by the queue,
+// whose end then counts it as not sent (the program's status 1).
+TEST_F(FileDrop, ACutFileIsRefusedBeforeAByteEitherWay)
+{
+    const QByteArray greeting = QByteArray("\r\r\x18\x1e\x01" "255wHello", 14) + '\0';
+    QByteArray library = vxtest::kSoundLibraryHead + QByteArray(96, 's');
+    library[9] = char(100); // its data: the check sum that follows them is missing
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {
+        {"cut.dix", vxtest::dictionaryOf(QByteArray(600, 'r')).left(300),
+         "it lacks the closing bytes every compiled dictionary ends with."},
+        {"cut.grt", greeting.chopped(1), "it lacks the NUL every greeting ends with."},
+        {"cut.sfx", library, "its header says 131 bytes, but it holds 129."},
+        {"cut.pcm", markedPcm(1, 2000, 'p').chopped(1), "its header says 2016 bytes, but it holds 2015."},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QLatin1String(c.name), c.bytes);
+        const QString error = QStringLiteral("ERROR: The file %1 is incomplete: %2").arg(QLatin1String(c.name), QLatin1String(c.why));
+        prompts.queueFiles({path});
+        main->DownloadChipFile();
+        EXPECT_EQ(main->lblProgressMsg->text().remove(QChar(0x2060)), error);
+        prompts.queue(vx::Answer::Ok);
+        EXPECT_FALSE(run({path})) << c.name;
+        EXPECT_EQ(status(1), error);
+        EXPECT_EQ(icon(1), int(tolv::RowIcon::Failed));
+        EXPECT_FALSE(chip->acceptedBytes().contains("\x01" "31?")) << c.name << ": nothing goes out";
+    }
     EXPECT_EQ(chip->downloadCount(), 0);
 }
 

@@ -314,7 +314,7 @@ TEST_F(MainWindow, ConfirmationsAndDownloads)
     expectSessionClosed("erase");
 
     // A download, then a firmware image declined by the close box.
-    const QByteArray dix = vxtest::kDictionaryHead + QByteArray(3000, 'd');
+    const QByteArray dix = vxtest::dictionaryOf(QByteArray(3000, 'd'));
     prompts.queueFiles({writeFile(QStringLiteral("words.dix"), dix)});
     main->DownloadChipFile();
     EXPECT_EQ(prompts.last().filter, tolv::downloadFilter());

@@ -5,6 +5,7 @@
 #include "app/shell/ui/frmProgress.h"
 #include "app/soundlib/SoundConvert.h"
 #include "app/soundlib/SoundEntry.h"
+#include "app/soundlib/SoundLibCompiler.h"
 #include "app/soundlib/ui/SoundConvert.h"
 #include "app/soundlib/ui/frmSoundLib.h"
 #include "app/startup/Busy.h"
@@ -85,7 +86,9 @@ void setPointer(bool busy)
 }
 
 // On the chip: converted with the sound's own options, in the older chip's
-// form while the chip emulates it.
+// form while the chip emulates it. A sound that a library of these data
+// files refuses for its form is refused here alike, before a byte goes out:
+// the preview plays a sound as the chip will hold it.
 void playOnChip(const QString &FileName, qint16 kind, bool Compress, qint16 NoiseGate, bool Boost)
 {
     const QScopedValueRollback<bool> keep(SV10DataFiles);
@@ -104,6 +107,12 @@ void playOnChip(const QString &FileName, qint16 kind, bool Compress, qint16 Nois
     QCoreApplication::processEvents();
     frmProgress::Unload();
     QCoreApplication::processEvents();
+    const auto header = sonvert::readPcmHeader(std::filesystem::path(vx::fileNameBytes(pcm).toStdString()));
+    if (header && IsOlderAdpcmForNewer(*header, SV10DataFiles)) {
+        vx::MsgBox(OlderAdpcmMessage(ProperCase(QFileInfo(pcm).fileName())), vx::Buttons::Ok, vx::Icon::Exclamation,
+                   QStringLiteral("Unsupported Format"), 1, 289);
+        return;
+    }
     PlayPcmOnChip(pcm);
 }
 

@@ -15,6 +15,7 @@
 #include "app/startup/ui/frmMDI.h"
 #include "chipsim/Chip.h"
 #include "chipsim/SimBackend.h"
+#include "common/Clock.h"
 #include "components/sonvert/cSonvert.h"
 #include "link/SerialComm.h"
 #include "link/cTolvane.h"
@@ -394,6 +395,57 @@ TEST_F(SoundCommands, LibraryRowPreviewsOnTheChipInTheEmulatedForm)
     EXPECT_EQ(w->rows()[tone].entry.Kind, sfkCompressedPcm);
     EXPECT_FALSE(w->rows()[tone].entry.Compress);
     expectIdle();
+}
+
+// Each form of one sound, Comp ticked or not, previewed on the chip with data
+// files for the SV3420 only and for both chips: the chip plays what decodes
+// (by the rules of the form it is sent in) to the file's own sound, or the
+// preview refuses it, as the library compile does, before a byte goes out.
+TEST_F(SoundCommands, EachFormOfASoundPlaysOnTheChipAsItselfOrIsRefused)
+{
+    AudioPlayer = 0;
+    vx::Clock::setSpeed(20); // the waits around each play
+    const struct SpeedBack
+    {
+        ~SpeedBack() { vx::Clock::setSpeed(1); }
+    } speedBack;
+    const auto [plain4, plain16, packed4, packed16] = writeToneInEachForm(dir);
+    for (const QString &sound : {plain4, plain16, packed4, packed16}) {
+        for (const bool comp : {false, true}) {
+            for (const bool older : {false, true}) {
+                const std::string row = QFileInfo(sound).fileName().toStdString() + (comp ? " Comp" : "") +
+                                        (older ? " for both" : " for the SV3420");
+                // Compressed by the older chip's rules, for the SV3420 only: as the library refuses it.
+                const bool refused = sound == packed4 && !older;
+                SV10DataFiles = older;
+                chip->clearLogs();
+                prompts.clear();
+                if (refused)
+                    prompts.queue(vx::Answer::Ok);
+                PlaySoundFile(sound, comp, 0, false);
+                EXPECT_EQ(SV10DataFiles, older) << row;
+                expectIdle();
+                if (refused) {
+                    ASSERT_EQ(prompts.prompts().size(), 1) << row;
+                    EXPECT_EQ(prompts.last().text,
+                              s("'Packed4.pcm' is an SV3410 ADPCM-encoded sound file,\r\nwhich is not compatible with "
+                                "the SV3420. Convert its sound again with\r\nSV3420-only compatibility, or select "
+                                "SV3410 and SV3420 compatibility in Preferences."));
+                    EXPECT_EQ(prompts.last().title, s("Unsupported Format"));
+                    EXPECT_TRUE(chip->byteLog().isEmpty()) << row;
+                    continue;
+                }
+                EXPECT_TRUE(prompts.prompts().isEmpty()) << row;
+                ASSERT_EQ(chip->pcmPlays().size(), 1) << row;
+                const chipsim::PcmPlay &p = chip->pcmPlays()[0];
+                const int code = p.rateCode | (p.compressed ? 0x80 : 0);
+                const QByteArray played = p.header.isEmpty() ? plainPcm(code, p.data)
+                                                             : markedPcm(code, 0, p.data + char(0x80));
+                // Compressed for the preview, a sample moves a step or two.
+                EXPECT_LT(distance(samplesOf(played), samplesOf(readFile(sound))), 4.0) << row;
+            }
+        }
+    }
 }
 
 TEST_F(SoundCommands, PcPreviewOfChipPcmEndsOnStop)

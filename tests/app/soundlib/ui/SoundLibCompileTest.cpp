@@ -293,11 +293,11 @@ TEST_F(SoundLibCompile, AFileCompressedSinceItWasListedGoesInAsItIs)
     w->rows()[0].entry.Tag = 3;
     const QByteArray packed = bytes({0x12, 0x34, 0x56, 0x78, 0x9A});
     put(QStringLiteral("tone.pcm"), plainPcm(0x80 | 0x63, packed));
-    SV10DataFiles = false;
+    SV10DataFiles = true;
     Port = 0;
     compile({vx::Answer::Ok});
     EXPECT_EQ(prompts.last().text, QStringLiteral("'Lib.sfx' was successfully created. "));
-    EXPECT_EQ(readFile(out).mid(33, 11), le(5, 3) + bytes({0x80 | 0x63, 3, 0}) + packed);
+    EXPECT_EQ(readFile(out).mid(33, 9), le(5, 3) + bytes({0x80 | 0x63}) + packed);
     const SoundRow &row = w->rows()[0];
     EXPECT_EQ(row.entry.Kind, sfkCompressedPcm);
     EXPECT_FALSE(row.entry.Compress);
@@ -306,6 +306,61 @@ TEST_F(SoundLibCompile, AFileCompressedSinceItWasListedGoesInAsItIs)
     EXPECT_EQ(w->chkCompress->checkState(), Qt::Checked);
     EXPECT_FALSE(w->chkCompress->isEnabled());
     expectEnded();
+}
+
+// Each form of one sound, Comp ticked or not, in a library for the SV3420
+// only and in one for both chips: compiled and downloaded, the chip holds
+// what decodes (by the rules of the form it keeps the sound in) to the
+// file's own sound; or the compile refuses it and leaves no library.
+TEST_F(SoundLibCompile, EachFormOfASoundIsTheChipsSoundOrRefused)
+{
+    const auto [plain4, plain16, packed4, packed16] = writeToneInEachForm(dir);
+    const QString olderAdpcm = QStringLiteral("'Packed4.pcm' is an SV3410 ADPCM-encoded sound file,\r\nwhich is not "
+                                              "compatible with the SV3420. Convert its sound again with\r\nSV3420-only "
+                                              "compatibility, or select SV3410 and SV3420 compatibility in Preferences.");
+    const QString newerAdpcm = QStringLiteral("is an SV3420 ADPCM-encoded sound file,\r\nwhich is not compatible with the "
+                                              "SV3410. Remove this file from the  \r\nlibrary, or select SV3420-only "
+                                              "compatibility in Preferences.");
+    const struct
+    {
+        QString sound;
+        bool comp, older;
+        QString refusal; // empty: it goes in
+    } cases[] = {
+        {plain4, false, false, {}},  {plain4, true, false, {}},  {plain4, false, true, {}},  {plain4, true, true, {}},
+        {plain16, false, false, {}}, {plain16, true, false, {}}, {plain16, true, true, {}},
+        {plain16, false, true, QStringLiteral("'Tone16.pcm' ") + newerAdpcm},
+        {packed4, false, true, {}},  {packed4, true, true, {}},
+        {packed4, false, false, olderAdpcm}, {packed4, true, false, olderAdpcm},
+        {packed16, false, false, {}}, {packed16, true, false, {}},
+        {packed16, false, true, QStringLiteral("'Packed16.pcm' ") + newerAdpcm},
+        {packed16, true, true, QStringLiteral("'Packed16.pcm' ") + newerAdpcm},
+    };
+    Port = 1;
+    ModuleName = QStringLiteral("Evaluation Board");
+    for (const auto &c : cases) {
+        const std::string row = QFileInfo(c.sound).fileName().toStdString() + (c.comp ? " Comp" : "") +
+                                (c.older ? " for both" : " for the SV3420");
+        setLibrary({c.sound});
+        w->rows()[0].entry.Compress = c.comp;
+        SV10DataFiles = c.older;
+        chip->clearLogs();
+        prompts.clear();
+        compile(c.refusal.isEmpty() ? QList<vx::Answer>{vx::Answer::Yes, vx::Answer::Ok}
+                                    : QList<vx::Answer>{vx::Answer::Ok});
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(prompts.last().text, QStringLiteral("'Lib.sfx' was successfully downloaded. ")) << row;
+            ASSERT_EQ(chip->recFiles().size(), 1) << row;
+            // Compressed in the compile, a sample moves a step or two.
+            EXPECT_LT(distance(samplesOf(chip->recFiles()[0].pcm), samplesOf(readFile(c.sound))), 4.0) << row;
+        } else {
+            EXPECT_EQ(prompts.last().text, c.refusal) << row;
+            EXPECT_EQ(prompts.last().title, QStringLiteral("Unsupported Format")) << row;
+            EXPECT_FALSE(QFile::exists(out)) << row;
+            EXPECT_TRUE(chip->downloads().isEmpty()) << row;
+        }
+        expectEnded();
+    }
 }
 
 TEST_F(SoundLibCompile, CancelStopsTheConversionAtItsNextReport)
@@ -364,7 +419,7 @@ TEST_F(SoundLibCompile, TwentySoundsOfEveryKindDownloadIntoTheChip)
         files << dir + QStringLiteral("song%1.mp3").arg(i);
     }
     for (int i = 0; i < 9; ++i)
-        files << pcm(QStringLiteral("chip%1").arg(i), i % 2 == 1, i >= 4);
+        files << pcm(QStringLiteral("chip%1").arg(i), i % 2 == 1 || i >= 4, i >= 4);
     setLibrary(files);
     QList<std::pair<int, bool>> sounds; // tag, compressed
     for (int i = 0; i < 20; ++i) {

@@ -78,7 +78,7 @@ protected:
     QString dir;
 };
 
-const QByteArray kDix = vxtest::kDictionaryHead + QByteArray(4000, 'd');
+const QByteArray kDix = vxtest::dictionaryOf(QByteArray(4000, 'd'));
 
 TEST_F(Downloads, DictionaryArrivesAndNamesItself)
 {
@@ -103,7 +103,7 @@ TEST_F(Downloads, FailedCancelledAndRefusedTransfersAreNeverSuccesses)
     chipsim::ChipFaults f;
     f.failTransferAtPercent = 50;
     chip->setFaults(f);
-    const QString path = write(QStringLiteral("words.dix"), kDix + QByteArray(25000, 'e'));
+    const QString path = write(QStringLiteral("words.dix"), vxtest::dictionaryOf(QByteArray(29000, 'e')));
     prompter.queue(vx::Answer::Ok);
     DownloadDictionary(path);
     EXPECT_EQ(prompter.last().text, QStringLiteral("ERROR: The transfer to the chip failed."));
@@ -139,6 +139,40 @@ TEST_F(Downloads, FailedCancelledAndRefusedTransfersAreNeverSuccesses)
         QStringLiteral("ERROR: PCM data files cannot be stored in the SV3410; they can only be played")));
     EXPECT_EQ(chip->downloadCount(), 0);
     expectRestored();
+}
+
+// File > Download of a file cut short, of each kind whose end or length is
+// fixed: refused before a byte of it goes out, never a success.
+TEST_F(Downloads, ACutFileIsRefusedBeforeAByte)
+{
+    const QByteArray greeting = QByteArray("\r\r\x18\x1e\x01" "255wHello", 14) + '\0';
+    QByteArray library = vxtest::kSoundLibraryHead + QByteArray(96, 's');
+    library[9] = char(100); // its data: the check sum that follows them is missing
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {
+        {"cut.dix", vxtest::dictionaryOf(QByteArray(600, 'r')).left(300),
+         "it lacks the closing bytes every compiled dictionary ends with."},
+        {"cut.grt", greeting.chopped(1), "it lacks the NUL every greeting ends with."},
+        {"cut.sfx", library, "its header says 131 bytes, but it holds 129."},
+        {"cut.pcm", chipsim::makeMarkedPcm(78, 1, QByteArray(1999, 'p')).chopped(1),
+         "its header says 2016 bytes, but it holds 2015."},
+    };
+    for (const auto &c : cases) {
+        chip->clearLogs();
+        prompter.queueFiles({write(QLatin1String(c.name), c.bytes)});
+        prompter.queue(vx::Answer::Ok);
+        main->RunCommand(QStringLiteral("mnuFileDnld"));
+        EXPECT_EQ(prompter.last().text,
+                  QStringLiteral("ERROR: The file %1 is incomplete: %2").arg(QLatin1String(c.name), QLatin1String(c.why)));
+        EXPECT_FALSE(chip->acceptedBytes().contains("\x01" "31?")) << c.name << ": nothing goes out";
+        expectRestored();
+    }
+    EXPECT_EQ(chip->downloadCount(), 0);
+    EXPECT_FALSE(DictionaryKnown);
 }
 
 TEST_F(Downloads, CancelOnTheProgressStopsTheTransferAndFreesThePort)
