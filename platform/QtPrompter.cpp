@@ -59,12 +59,14 @@ QMessageBox::Icon iconFor(Icon i)
 
 // A message box as wide as the longest line its text was written with, and
 // its title: Qt's own box wraps at half the screen, and then the writer's
-// line breaks leave ragged lines. A file path in it reads whole on its line.
+// line breaks leave ragged lines. A file path in it reads whole on its line,
+// a word wider than a line breaks inside itself, and its text is the
+// message as written.
 class WrittenLinesBox : public QMessageBox
 {
 public:
     WrittenLinesBox(Icon icon, const QString &title, const QString &text, QWidget *parent)
-        : QMessageBox(icon, title, keepPathsWhole(text), NoButton, parent)
+        : QMessageBox(icon, title, text, NoButton, parent)
     {
     }
 
