@@ -630,6 +630,7 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         // Either program's message box, and the text a user selects and copies from it.
         vx::QtPrompter boxes(main.get());
         QString copied;
+        QString dragged;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -644,6 +645,18 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
             QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
             copied = QApplication::clipboard()->text();
+            // Dragged over from its first line's start to its last line's end.
+            auto mouse = [label](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+                QMouseEvent e(type, at, label->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+                QApplication::sendEvent(label, &e);
+            };
+            const QPoint end(label->width() - 1, label->height() - 1);
+            mouse(QEvent::MouseButtonPress, QPoint(0, 0), Qt::LeftButton);
+            mouse(QEvent::MouseMove, end, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+            QApplication::clipboard()->clear();
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            dragged = QApplication::clipboard()->text();
             box->buttons().first()->click();
         });
         poll.start(5);
@@ -652,6 +665,7 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         p.icon = vx::Icon::Exclamation;
         boxes.ask(p);
         EXPECT_EQ(copied.toStdString(), row.text.toStdString());
+        EXPECT_EQ(dragged.toStdString(), row.text.toStdString());
 
         // Tolvane's confirmation.
         frmConfirm confirm(main.get());
