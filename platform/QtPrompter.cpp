@@ -59,50 +59,84 @@ QMessageBox::Icon iconFor(Icon i)
 
 // A message box as wide as the longest line its text was written with, and
 // its title: Qt's own box wraps at half the screen, and then the writer's
-// line breaks leave ragged lines. A file path in it reads whole on its line.
+// line breaks leave ragged lines. A file path in it reads whole on its line,
+// a word wider than a line breaks inside itself, and its text is the
+// message as written.
 class WrittenLinesBox : public QMessageBox
 {
 public:
     WrittenLinesBox(Icon icon, const QString &title, const QString &text, QWidget *parent)
-        : QMessageBox(icon, title, keepPathsWhole(text), NoButton, parent)
+        : QMessageBox(icon, title, text, NoButton, parent)
     {
     }
 
 protected:
-    // Qt sizes the box anew when it is shown and when its layout changes.
+    // Qt sizes the box anew when it is shown and when its layout changes;
+    // the window manager frames it once it is up, and then its frame is
+    // known.
     void showEvent(QShowEvent *e) override
     {
         QMessageBox::showEvent(e);
         fit();
+        place();
     }
     bool event(QEvent *e) override
     {
         const bool done = QMessageBox::event(e);
-        if (e->type() == QEvent::LayoutRequest && isVisible())
+        if (!isVisible())
+            return done;
+        switch (e->type()) {
+        case QEvent::LayoutRequest:
             fit();
+            place();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Expose: place(); break;
+        case QEvent::WindowActivate:
+            // Up and framed: the window manager may have put it where it
+            // would stand at another size.
+            if (!mActivated)
+                mAstray = true;
+            mActivated = true;
+            place();
+            break;
+        default: break;
+        }
         return done;
     }
 
 private:
-    // Qt placed the box at the size it had before it was widened: it is
-    // centred again at its final size, over its owner in sight or on the
-    // screen.
     void fit()
     {
-        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        if (!label)
+        if (auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            fitWrittenLines(this, label);
+    }
+    // Centred over its owner in sight, or on the screen, at its own size:
+    // whenever its frame stands at another size than it was centred at (its
+    // size or its frame settled after it was placed), and after the window
+    // system had it at a size it was not given (it reports a size the window
+    // had before, now and then, and places it by that). A box the user moved
+    // keeps its size, and stays where it was put.
+    void place()
+    {
+        if (size() != minimumSize() || size() != maximumSize()) {
+            mAstray = true;
             return;
-        const QSize before = size();
-        fitWrittenLines(this, label);
-        if (mPlaced && size() == before)
+        }
+        const QSize frame = frameGeometry().size();
+        if (frame == mPlacedAt && !mAstray)
             return;
-        mPlaced = true;
+        mPlacedAt = frame;
+        mAstray = false;
         if (QWidget *owner = parentWidget(); owner && owner->window()->isVisible())
             CentreOver(this, owner->window());
         else
             CentreOnScreen(this);
     }
-    bool mPlaced = false;
+    QSize mPlacedAt;
+    bool mAstray = false;
+    bool mActivated = false;
 };
 
 // Qt's own file dialog reads quotation marks as a list of names ("a" "b"),

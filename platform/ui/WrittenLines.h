@@ -1,33 +1,39 @@
 #pragma once
 
-// Sizing for windows whose text is broken into lines by its writer: the
-// message boxes and the warnings that carry line breaks in their text.
+// How a message reads in a window: the message boxes, the warnings that
+// carry line breaks in their text, and Tolvane's message line.
 
-class QFontMetrics;
+#include <QStringList>
+
+class QFont;
 class QLabel;
-class QString;
 class QWidget;
 
 namespace vx {
 
 // Widens window, which shows label's text, so that each written line of a
 // text that holds line breaks (CR LF, LF or CR) stands on one line (a line
-// of more than about 120 characters, a paragraph, still wraps), and the
+// of more than about 120 characters, a paragraph, still wraps), each path
+// (below) stands whole on its line where the screen is wide enough, and the
 // window's title reads whole in a title bar; never wider than the screen the
 // window is on. A text without a line break wraps as before. The window's
-// height follows its new width; it keeps a fixed size. A path kept whole
-// (below) is given the width it needs; one wider than the screen is left to
-// break.
+// height is what the lines take at its new width; it keeps a fixed size.
+// The label shows its text as showAsMessage lays it out.
 void fitWrittenLines(QWidget *window, QLabel *label);
 
-// text as a label shows it with each file path (a word that holds a "/")
-// kept whole: the line breaks before the path or after it, never where Qt
-// would break inside it, after a "/" or a "-" of a name. Word joiners do it;
-// they take no room and are not part of the message.
-[[nodiscard]] QString keepPathsWhole(const QString &text);
-// The message without them again, as it was written.
-[[nodiscard]] QString withoutJoiners(const QString &text);
-// The width of the widest path kept whole in text; 0 when it holds none.
-[[nodiscard]] int widestWholePath(const QFontMetrics &fm, const QString &text);
+// Makes label (a frameless one) show its text as a message: its written
+// line breaks kept, each line wrapped between words at the label's width,
+// each file path (a word that holds a "/") kept whole on its line where a
+// line holds it, and a word wider than the line broken inside itself. The
+// label's text stays the message as written: selected and copied, or read
+// out, it holds nothing the layout added. A label that lets its text be
+// selected with the mouse still does (and Ctrl+A, Ctrl+C, its context menu).
+void showAsMessage(QLabel *label);
+
+// The lines text reads in, in font at width, laid out as above; each without
+// the blanks at its ends.
+[[nodiscard]] QStringList messageLines(const QFont &font, const QString &text, int width);
+// The height label needs to show its text whole at a width of width.
+[[nodiscard]] int messageHeight(const QLabel *label, int width);
 
 } // namespace vx

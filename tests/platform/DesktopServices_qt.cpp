@@ -22,9 +22,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,6 +381,79 @@ TEST(QtPrompter, AWidenedBoxStandsCentredOverItsOwnerAndOnTheScreen)
             EXPECT_LE((where.center() - centre).manhattanLength(), 2) << where.x() << "," << where.y();
         else
             EXPECT_EQ(where.left(), screen.left());
+    }
+}
+
+// A box stands centred over its owner at the size it settles at, whatever
+// changes that size once the box is up: the desktop's font arriving late,
+// its layout asked for again, the window system's report of a size the box
+// was not given.
+TEST(QtPrompter, ABoxStandsCentredOverItsOwnerOnceItsSizeSettles)
+{
+    QWidget owner;
+    owner.resize(500, 300);
+    owner.move(150, 120);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    auto scaleFont = [](double by) {
+        return [by](QMessageBox *box) {
+            QFont f = box->font();
+            f.setPointSizeF(f.pointSizeF() * by);
+            box->setFont(f);
+        };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(QMessageBox *)> change;
+        bool resized;
+    } rows[] = {
+        {"a larger font", scaleFont(1.6), true},
+        {"a smaller font", scaleFont(0.7), true},
+        {"its layout asked for again", [](QMessageBox *box) { QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest)); },
+         false},
+        // As the window system does now and then: it reports the box at the
+        // size its window was made with, and places it by that size, left
+        // edge at the owner's centre; then it reports the box's own size there.
+        {"the window system's report of another size",
+         [&owner](QMessageBox *box) {
+             const QPoint centre = owner.frameGeometry().center();
+             const QSize own = box->size();
+             box->windowHandle()->setGeometry(QRect(centre, QSize(1, 1)));
+             QTimer::singleShot(20, box, [box, centre, own] { box->windowHandle()->setGeometry(QRect(centre, own)); });
+         },
+         false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QSize first;
+        QRect where;
+        int still = 0; // polls the box stood unchanged since its last change
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (first.isEmpty()) {
+                first = box->frameGeometry().size();
+                row.change(box);
+                return;
+            }
+            still = box->frameGeometry() == where ? still + 1 : 0;
+            where = box->frameGeometry();
+            if (still == 20)
+                box->buttons().first()->click();
+        });
+        poll.start(5);
+        Prompt p;
+        p.text = QStringLiteral("'Hello.grt' was successfully downloaded.");
+        p.title = QStringLiteral("SV3420 Download");
+        p.icon = Icon::Information;
+        QtPrompter(&owner).ask(p);
+        ASSERT_EQ(still, 20) << "the box settled";
+        EXPECT_EQ(where.size() != first, row.resized) << where.width() << "x" << where.height();
+        const QPoint off = where.center() - owner.frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     }
 }
 

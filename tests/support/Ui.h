@@ -6,13 +6,13 @@
 // inside a routine, with whenShown.
 
 #include "platform/ui/Modal.h"
+#include "platform/ui/WrittenLines.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,24 +80,11 @@ inline void spin(int rounds)
     loop.exec();
 }
 
-// The lines a word-wrapped label shows its text in, as they read (word
-// joiners, which show nothing, left out).
+// The lines a label shown as a message (vx::showAsMessage) shows its text
+// in at its width, as they read.
 inline QStringList shownLines(const QLabel *label)
 {
-    QString text = label->text();
-    text.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, label->font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(label->contentsRect().width() - 2 * label->margin());
-        lines << text.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return vx::messageLines(label->font(), label->text(), label->contentsRect().width() - 2 * label->margin());
 }
 
 } // namespace vxtest

@@ -296,3 +296,43 @@ TEST_F(FileDrop, AFailureReadsWholeOverTheDropWindow)
     EXPECT_EQ(over, drop.get());
     EXPECT_EQ(qtPrompter.parent(), main.get()) << "the main window's again after the queue";
 }
+
+// A queue longer than the list's visible rows: the row being sent, and the
+// row a question is about, stand in sight.
+TEST_F(FileDrop, TheListScrollsToTheRowBeingSent)
+{
+    struct Watching : vx::ScriptedPrompter
+    {
+        std::function<void()> before;
+        vx::Reply ask(const vx::Prompt &p) override
+        {
+            before();
+            return ScriptedPrompter::ask(p);
+        }
+    } asked;
+    const QString dix = writeFile(QStringLiteral("w.dix"), vxtest::kDictionaryHead + QByteArray(300, 'w'));
+    QStringList paths(9, dix);
+    paths[6] = writeFile(QStringLiteral("empty.dix"), {});
+    QStringList hidden; // "row: when" for each row out of sight at its turn
+    bool lastRowHiddenAtFirst = false;
+    auto inSight = [&](int i) {
+        const QRect shown = drop->lvwFileList->visualItemRect(row(i));
+        return shown.top() >= 0 && shown.bottom() < drop->lvwFileList->viewport()->height();
+    };
+    auto check = [&](const char *when) {
+        if (!inSight(G.QueueRow))
+            hidden << QStringLiteral("%1: %2").arg(G.QueueRow).arg(QLatin1String(when));
+    };
+    QObject::connect(main->cTolv, &cTolvane::ChipStatus, main.get(), [&](int) {
+        if (G.QueueRow == 1)
+            lastRowHiddenAtFirst = !inSight(9);
+        check("sent");
+    });
+    asked.before = [&] { check("asked"); };
+    asked.queue(vx::Answer::Yes);
+    EXPECT_FALSE(run(paths));
+    EXPECT_TRUE(lastRowHiddenAtFirst) << "the list shows fewer rows than the queue holds";
+    EXPECT_EQ(asked.prompts().size(), 1);
+    EXPECT_EQ(status(9), QStringLiteral("Complete"));
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral(", ")).toStdString();
+}

@@ -10,18 +10,25 @@
 
 #include "link/cTolvane.h"
 #include "platform/Prompter.h"
+#include "platform/QtPrompter.h"
 #include "platform/StopSignals.h"
 #include "platform/ui/StopHandler.h"
+#include "platform/ui/WrittenLines.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Files.h"
 #include "tests/support/Ui.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,19 +57,20 @@ protected:
         main.reset();
         vx::Clock::setSpeed(1);
     }
-    // The message as written: the word joiners that keep a path whole show nothing.
-    [[nodiscard]] QString msg() const { return main->lblProgressMsg->text().remove(QChar(0x2060)); }
-    // The message line holds its text whole, inside the window and clear of
-    // the status frame and the page shown.
+    [[nodiscard]] QString msg() const { return main->lblProgressMsg->text(); }
+    // The message line holds its text whole (its lines scroll past the room
+    // it has), inside the window and clear of the status frame and the page
+    // shown.
     void expectMessageWhole(const char *what)
     {
         SCOPED_TRACE(what);
         const QLabel *l = main->lblProgressMsg;
-        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << msg().toStdString();
-        EXPECT_TRUE(main->centralWidget()->rect().contains(l->geometry()));
-        EXPECT_FALSE(l->geometry().intersects(main->fraStatus->geometry()));
+        EXPECT_GE(l->height(), vx::messageHeight(l, l->width())) << msg().toStdString();
+        const QRect shown = main->scrProgressMsg->geometry();
+        EXPECT_TRUE(main->centralWidget()->rect().contains(shown));
+        EXPECT_FALSE(shown.intersects(main->fraStatus->geometry()));
         for (const QFrame *page : main->picTaskWindow)
-            EXPECT_FALSE(page->isVisible() && l->geometry().intersects(page->geometry()));
+            EXPECT_FALSE(page->isVisible() && shown.intersects(page->geometry()));
     }
     // The whole session as the chip took it, and the idle state after it.
     void expectSessionClosed(const char *what)
@@ -547,4 +555,143 @@ TEST_F(MainWindow, ACancelAtTheStartOfATaskIsNeverLost)
         ASSERT_TRUE(vxtest::runUntil([&] { return !said.isEmpty() && main->isVisible() != c.signal; }));
         EXPECT_EQ(said, QStringLiteral("Play canceled."));
     }
+}
+
+// A message reads to its end in every window that shows it, however long a
+// word in it: a path stands whole on its line where a line within the screen
+// holds it, a word wider than the line breaks inside itself, the window
+// grows to the lines it needs (Tolvane's message line scrolls past the room
+// it has), and what is copied or read out is the message as written.
+TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
+{
+    start(1);
+    const QRect screen = main->screen()->availableGeometry();
+    const QString name110 = QStringLiteral("GreetingForTheFrontDeskOfTheOfficeAtNight").repeated(3).left(106) + QStringLiteral(".grt");
+    const QString name190 = QStringLiteral("WelcomeMessageForCallersOutsideBusinessHours").repeated(5).left(186) + QStringLiteral(".pcm");
+    const QString fits = QStringLiteral("/home/user/voice/tone1k.mp3");
+    const QString wider = QStringLiteral("/home/user/Documents/voice-prompts/spring-campaign/data/tone1k-final.mp3");
+    const QString widest = QStringLiteral("/home/user/Documents/voice-prompts/") + name110;
+    const QFontMetrics fm(main->font());
+    ASSERT_GT(fm.horizontalAdvance(widest), screen.width()) << "the path is wider than the screen";
+    ASSERT_GT(fm.horizontalAdvance(name190), screen.width()) << "the word is wider than the screen";
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool oneLine; // in a box
+    } rows[] = {
+        {"short", QStringLiteral("The transfer failed."), true},
+        {"a path that fits", QStringLiteral("Could not load %1.").arg(fits), true},
+        {"a path wider than the box", QStringLiteral("Could not load %1.").arg(wider), false},
+        {"a path wider than the screen", QStringLiteral("Could not load %1.").arg(widest), false},
+        {"a word of 110 characters", QStringLiteral("The file %1 is empty.").arg(name110), false},
+        {"a word of 190 characters", QStringLiteral("The file %1 is empty.").arg(name190), false},
+        {"several long words", QStringLiteral("%1 and %2 and\r\n%3").arg(name110, name190, name110), false},
+    };
+    // The label shows every line whole, inside its window, and each path a
+    // line can hold on one line; its text is the message as written.
+    auto expectReadable = [&](const QWidget *window, const QLabel *label, const QString &written, const char *where) {
+        SCOPED_TRACE(where);
+        const QString text = label->text();
+        EXPECT_TRUE(text.contains(written)) << text.toStdString();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label))->text(QAccessible::Name).toStdString(),
+                  text.toStdString());
+        const QRect inWindow(label->mapTo(window, QPoint()), label->size());
+        EXPECT_LE(inWindow.right(), window->rect().right()) << "the label stands inside its window";
+        EXPECT_GE(inWindow.left(), 0);
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
+        // Nothing is drawn through the label's right edge.
+        const QImage drawn = const_cast<QLabel *>(label)->grab().toImage();
+        const QColor ground = label->palette().color(QPalette::Window);
+        int cut = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            cut += std::abs(drawn.pixelColor(drawn.width() - 1, y).lightness() - ground.lightness()) > 40;
+        EXPECT_EQ(cut, 0);
+        const QStringList lines = vxtest::shownLines(label);
+        const QFontMetrics lfm(label->font());
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        for (const QString &line : lines)
+            EXPECT_LE(lfm.horizontalAdvance(line), room) << line.toStdString();
+        EXPECT_LE(int(lines.size()) * lfm.height(), label->contentsRect().height() - 2 * label->margin())
+            << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')).toStdString(),
+                  QString(text).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString())
+            << "nothing left out";
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
+            if (!word.contains(QLatin1Char('/')) || lfm.horizontalAdvance(word) > room)
+                continue;
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(word); }))
+                << word.toStdString() << " in " << lines.join(QLatin1Char('|')).toStdString();
+        }
+    };
+    main->move(screen.topLeft() + QPoint(100, 100));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        // Either program's message box, and the text a user selects and copies from it.
+        vx::QtPrompter boxes(main.get());
+        QString copied;
+        QString dragged;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            expectReadable(box, label, row.text, "message box");
+            EXPECT_TRUE(!row.oneLine || vxtest::shownLines(label).size() == 1);
+            EXPECT_EQ(box->text().toStdString(), row.text.toStdString());
+            QApplication::clipboard()->clear();
+            QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            // Dragged over from its first line's start to its last line's end.
+            auto mouse = [label](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+                QMouseEvent e(type, at, label->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+                QApplication::sendEvent(label, &e);
+            };
+            const QPoint end(label->width() - 1, label->height() - 1);
+            mouse(QEvent::MouseButtonPress, QPoint(0, 0), Qt::LeftButton);
+            mouse(QEvent::MouseMove, end, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+            QApplication::clipboard()->clear();
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            dragged = QApplication::clipboard()->text();
+            box->buttons().first()->click();
+        });
+        poll.start(5);
+        vx::Prompt p;
+        p.text = row.text;
+        p.icon = vx::Icon::Exclamation;
+        boxes.ask(p);
+        EXPECT_EQ(copied.toStdString(), row.text.toStdString());
+        EXPECT_EQ(dragged.toStdString(), row.text.toStdString());
+
+        // Tolvane's confirmation.
+        frmConfirm confirm(main.get());
+        confirm.lblWarning->setText(row.text);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (!confirm.isVisible())
+                return;
+            answer.stop();
+            expectReadable(&confirm, confirm.lblWarning, row.text, "confirmation");
+            EXPECT_TRUE(!row.oneLine || vxtest::shownLines(confirm.lblWarning).size() == 1);
+            confirm.cmdCancel->click();
+        });
+        answer.start(5);
+        confirm.Confirm();
+
+        // Tolvane's message line, at the window's fixed size: it scrolls
+        // when its lines need more room than the window has.
+        qputenv("VOXMERE_COM1", row.text.toUtf8());
+        main->RepairRecordingMemory();
+        expectReadable(main.get(), main->lblProgressMsg, row.text, "message line");
+        const QScrollArea *line = main->scrProgressMsg;
+        EXPECT_EQ(line->verticalScrollBar()->maximum(),
+                  std::max(0, main->lblProgressMsg->height() - line->viewport()->height()));
+        expectMessageWhole(row.what);
+        EXPECT_EQ(main->size(), QSize(7420 / 15, 5400 / 15));
+    }
+    qputenv("VOXMERE_COM1", "sim");
 }

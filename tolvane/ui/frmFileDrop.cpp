@@ -31,6 +31,20 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 170, 0);
 const QString kInvalidFormat = QStringLiteral("ERROR: Invalid file format");
 
+// A queued row shows a blank of the icons' size: every row is as tall as
+// the next, and the list scrolls to a row at the height it keeps.
+QIcon rowPicture(const QWidget *list, tolv::RowIcon icon)
+{
+    static const QStyle::StandardPixmap pictures[] = {QStyle::SP_CustomBase, QStyle::SP_ArrowRight,
+                                                      QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxCritical};
+    if (icon != tolv::RowIcon::None)
+        return list->style()->standardIcon(pictures[int(icon)]);
+    const int side = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    QPixmap blank(side, side);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
 } // namespace
 
 frmFileDrop::frmFileDrop(frmMain *main, const QVector<tolv::QueueEntry> &files, QWidget *parent)
@@ -88,6 +102,7 @@ frmFileDrop::frmFileDrop(frmMain *main, const QVector<tolv::QueueEntry> &files, 
     for (const tolv::QueueEntry &f : mFiles) {
         auto *item = new QTreeWidgetItem(lvwFileList, {f.text, QStringLiteral("0%"), QStringLiteral("Queued")});
         item->setData(0, Qt::UserRole, int(tolv::RowIcon::None));
+        item->setIcon(0, rowPicture(lvwFileList, tolv::RowIcon::None));
     }
     // The statuses every queue shows, "ERROR: Invalid file format" the
     // longest, read whole at the opening size: the window is as wide as the
@@ -155,13 +170,13 @@ void frmFileDrop::setRow(int row, tolv::RowIcon icon, const QString &status, con
     QTreeWidgetItem *item = lvwFileList->topLevelItem(row - 1);
     if (!item)
         return;
-    static const QStyle::StandardPixmap pictures[] = {QStyle::SP_CustomBase, QStyle::SP_ArrowRight,
-                                                      QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxCritical};
     item->setData(0, Qt::UserRole, int(icon));
-    item->setIcon(0, icon == tolv::RowIcon::None ? QIcon() : style()->standardIcon(pictures[int(icon)]));
+    item->setIcon(0, rowPicture(lvwFileList, icon));
     setStatusText(item, status);
     if (colour.isValid())
         item->setForeground(2, colour);
+    // The row the queue is at stands in sight, whatever rows the list shows.
+    lvwFileList->scrollToItem(item);
 }
 
 bool frmFileDrop::reportFailure(int row, const QString &description)

@@ -26,6 +26,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -143,8 +145,18 @@ void frmMain::BuildWindow()
     vbalProgress->setTextVisible(true);
     picProgress->hide();
 
-    lblProgressMsg = label(client, QString(), "lblProgressMsg", 240, 4380, 5500, 480);
+    // The message line: a refusal that names a long file takes more lines
+    // than the window has room for, and then they scroll.
+    scrProgressMsg = named(new QScrollArea(client), "scrProgressMsg");
+    scrProgressMsg->setGeometry(tw(240), tw(4380), tw(5500), tw(480));
+    scrProgressMsg->setFrameShape(QFrame::NoFrame);
+    scrProgressMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrProgressMsg->viewport()->setAutoFillBackground(false);
+    lblProgressMsg = named(new QLabel, "lblProgressMsg");
     lblProgressMsg->setWordWrap(true);
+    scrProgressMsg->setWidget(lblProgressMsg);
+    lblProgressMsg->setAutoFillBackground(false);
+    vx::showAsMessage(lblProgressMsg);
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), client), "cmdCancel");
     cmdCancel->setGeometry(tw(5940), tw(4400), tw(1200), tw(375));
     cmdCancel->hide();
@@ -377,7 +389,8 @@ void frmMain::setMessage(const QString &text)
 // A one-line message stands where it always did, below the progress strip.
 // A longer one, a refusal that goes on to say what to do, takes the lines it
 // needs: across the strip's width when the Cancel button is hidden, and up
-// into the strip's place when the strip is hidden too.
+// into the strip's place when the strip is hidden too; past that room its
+// lines scroll.
 void frmMain::placeMessage()
 {
     const QRect strip = picProgress->geometry();
@@ -386,12 +399,22 @@ void frmMain::placeMessage()
     const int highest = picProgress->isHidden() ? strip.top() : strip.bottom() + tw(90);
     const int bottom = centralWidget()->height() - tw(120);
     const int width = right - left + 1;
-    // A path stands whole on its line when a line can hold it.
-    const QString whole = vx::keepPathsWhole(mMessage);
-    lblProgressMsg->setText(vx::widestWholePath(lblProgressMsg->fontMetrics(), whole) <= width ? whole : mMessage);
-    const int height = std::max(tw(480), lblProgressMsg->heightForWidth(width));
-    const int top = std::max(highest, std::min(tw(4380), bottom - height));
-    lblProgressMsg->setGeometry(left, top, width, std::min(height, bottom - top));
+    lblProgressMsg->setText(mMessage);
+    int labelWidth = width;
+    int height = std::max(tw(480), vx::messageHeight(lblProgressMsg, width));
+    int shown = height;
+    if (height > bottom - highest) {
+        // Whole lines in sight, and a step of the scroll bar is a line.
+        const int line = lblProgressMsg->fontMetrics().height();
+        labelWidth = width - scrProgressMsg->verticalScrollBar()->sizeHint().width();
+        height = vx::messageHeight(lblProgressMsg, labelWidth);
+        shown = std::max(line, (bottom - highest) / line * line);
+        scrProgressMsg->verticalScrollBar()->setSingleStep(line);
+    }
+    const int top = std::max(highest, std::min(tw(4380), bottom - shown));
+    scrProgressMsg->setGeometry(left, top, width, shown);
+    lblProgressMsg->resize(labelWidth, height);
+    scrProgressMsg->verticalScrollBar()->setValue(0);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

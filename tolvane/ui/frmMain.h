@@ -22,6 +22,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 class cTolvane;
 class frmFileDrop;
@@ -102,6 +103,7 @@ public:
     QProgressBar *vbalProgress;
     QPushButton *cmdCancel;
     QLabel *lblProgressMsg;
+    QScrollArea *scrProgressMsg; // holds lblProgressMsg
     QFrame *fraStatus;
     QLabel *picLEDGreen, *picLEDRed;
     std::array<QLabel *, 2> lblComInfo{};
