@@ -310,7 +310,7 @@ TEST_F(FileDrop, TheListScrollsToTheRowBeingSent)
             return ScriptedPrompter::ask(p);
         }
     } asked;
-    const QString dix = writeFile(QStringLiteral("w.dix"), vxtest::kDictionaryHead + QByteArray(300, 'w'));
+    const QString dix = writeFile(QStringLiteral("w.dix"), vxtest::dictionaryOf(QByteArray(300, 'w')));
     QStringList paths(9, dix);
     paths[6] = writeFile(QStringLiteral("empty.dix"), {});
     QStringList hidden; // "row: when" for each row out of sight at its turn
