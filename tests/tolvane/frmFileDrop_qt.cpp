@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/CutFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -226,22 +227,7 @@ TEST_F(FileDrop, WhatTheChipWouldNotKeepFailsItsRow)
 // whose end then counts it as not sent (the program's status 1).
 TEST_F(FileDrop, ACutFileIsRefusedBeforeAByteEitherWay)
 {
-    const QByteArray greeting = QByteArray("\r\r\x18\x1e\x01" "255wHello", 14) + '\0';
-    QByteArray library = vxtest::kSoundLibraryHead + QByteArray(96, 's');
-    library[9] = char(100); // its data: the check sum that follows them is missing
-    const struct
-    {
-        const char *name;
-        QByteArray bytes;
-        const char *why;
-    } cases[] = {
-        {"cut.dix", vxtest::dictionaryOf(QByteArray(600, 'r')).left(300),
-         "it lacks the closing bytes every compiled dictionary ends with."},
-        {"cut.grt", greeting.chopped(1), "it lacks the NUL every greeting ends with."},
-        {"cut.sfx", library, "its header says 131 bytes, but it holds 129."},
-        {"cut.pcm", markedPcm(1, 2000, 'p').chopped(1), "its header says 2016 bytes, but it holds 2015."},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : vxtest::cutFiles()) {
         const QString path = writeFile(QLatin1String(c.name), c.bytes);
         const QString error = QStringLiteral("ERROR: The file %1 is incomplete: %2").arg(QLatin1String(c.name), QLatin1String(c.why));
         prompts.queueFiles({path});

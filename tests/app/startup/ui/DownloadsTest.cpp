@@ -17,6 +17,7 @@
 #include "link/cTolvane.h"
 #include "platform/Prompter.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/CutFiles.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/SimLink.h"
@@ -145,23 +146,7 @@ TEST_F(Downloads, FailedCancelledAndRefusedTransfersAreNeverSuccesses)
 // fixed: refused before a byte of it goes out, never a success.
 TEST_F(Downloads, ACutFileIsRefusedBeforeAByte)
 {
-    const QByteArray greeting = QByteArray("\r\r\x18\x1e\x01" "255wHello", 14) + '\0';
-    QByteArray library = vxtest::kSoundLibraryHead + QByteArray(96, 's');
-    library[9] = char(100); // its data: the check sum that follows them is missing
-    const struct
-    {
-        const char *name;
-        QByteArray bytes;
-        const char *why;
-    } cases[] = {
-        {"cut.dix", vxtest::dictionaryOf(QByteArray(600, 'r')).left(300),
-         "it lacks the closing bytes every compiled dictionary ends with."},
-        {"cut.grt", greeting.chopped(1), "it lacks the NUL every greeting ends with."},
-        {"cut.sfx", library, "its header says 131 bytes, but it holds 129."},
-        {"cut.pcm", chipsim::makeMarkedPcm(78, 1, QByteArray(1999, 'p')).chopped(1),
-         "its header says 2016 bytes, but it holds 2015."},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : vxtest::cutFiles()) {
         chip->clearLogs();
         prompter.queueFiles({write(QLatin1String(c.name), c.bytes)});
         prompter.queue(vx::Answer::Ok);
