@@ -62,27 +62,18 @@ void store(const char *key, const QString &value)
 }
 
 // Presses Demo in the communication-error dialog once it shows.
-class DemoClicker : public QObject
+class DemoClicker
 {
 public:
-    DemoClicker()
-    {
-        mTimer.setInterval(5);
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *dlg = qobject_cast<frmCommErr *>(w); dlg && dlg->isVisible()) {
-                    message = dlg->lblCommErr->text();
-                    dlg->cmdDemo->click();
-                    mTimer.stop();
-                }
-            }
-        });
-        mTimer.start();
-    }
     QString message;
 
 private:
-    QTimer mTimer;
+    vxtest::ShowWatch mWatch{[](QWidget *w) { return qobject_cast<frmCommErr *>(w) != nullptr; },
+                             [this](QWidget *w) {
+                                 auto *dlg = static_cast<frmCommErr *>(w);
+                                 message = dlg->lblCommErr->text();
+                                 dlg->cmdDemo->click();
+                             }};
 };
 
 class MainWindowTest : public ::testing::Test
@@ -562,17 +553,7 @@ TEST_F(MainWindowTest, EmptyCommandLineOpensTextWindowAtTheCorner)
 TEST_F(MainWindowTest, QuitInTheErrorDialogEndsTheStart)
 {
     chip->faults().silent = true;
-    QTimer quit;
-    quit.setInterval(5);
-    QObject::connect(&quit, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dlg = qobject_cast<frmCommErr *>(w); dlg && dlg->isVisible()) {
-                dlg->CmdCancel->click();
-                quit.stop();
-            }
-        }
-    });
-    quit.start();
+    vxtest::whenShown(QStringLiteral("frmCommErr"), [](QWidget *w) { static_cast<frmCommErr *>(w)->CmdCancel->click(); });
     EXPECT_FALSE(start());
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(cTolv, nullptr);
