@@ -136,16 +136,10 @@ protected:
 TEST_F(MainWindowTest, StartsAgainstTheChipAndFillsTheStatusBar)
 {
     QString version;
-    QTimer peek;
-    peek.setInterval(1);
-    QObject::connect(&peek, &QTimer::timeout, [&] {
-        if (frmSplash *s = frmSplash::loaded(); s && s->isVisible())
-            version = s->lblVersion->text();
-    });
-    peek.start();
+    const vxtest::ShowWatch peek([](QWidget *w) { return qobject_cast<frmSplash *>(w) != nullptr; },
+                                 [&](QWidget *w) { version = static_cast<frmSplash *>(w)->lblVersion->text(); });
     const double before = vx::Clock::seconds();
     ASSERT_TRUE(start());
-    peek.stop();
     EXPECT_TRUE(version.startsWith(QStringLiteral("Version "))) << version.toStdString();
     // The splash stayed its 2 s and is gone.
     EXPECT_GE(vx::Clock::seconds() - before, 2.0);
