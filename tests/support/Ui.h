@@ -24,10 +24,11 @@
 
 namespace vxtest {
 
-// Acts on the shows of top-level windows that match accepts: action runs
-// from the event loop right after the show, once the show's caller yields
-// (a modal form's own wait has begun), however briefly the window stays up.
-// Every show while the watch lives, or only the first.
+// Acts on the shows of the top-level windows `match` accepts, seen as they
+// happen (an application-wide event filter), however briefly a window stays
+// up: `action` runs from the event loop right after the show, once the
+// show's caller yields (a modal form's own wait has begun). Every show while
+// the watch lives, or only the first.
 class ShowWatch : public QObject
 {
 public:
