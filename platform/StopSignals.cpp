@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
+constexpr unsigned char kCameUnderHold = 0x80; // beside the signal's number in the pipe
+
 int gPipe[2] = {-1, -1};
 std::atomic<int> gUnread{0}; // signals written to the pipe that the event loop has not taken yet
 std::atomic<int> gHolds{0};  // live StopSignals::Hold objects
@@ -31,7 +33,9 @@ extern "C" void onStopSignal(int signalNumber)
     if (gUnread.fetch_add(1) > 0 && gHolds.load() == 0)
         ::_exit(128 + signalNumber);
     const int savedErrno = errno;
-    const unsigned char byte = static_cast<unsigned char>(signalNumber);
+    // Whether it came under a hold travels with it: the event loop may take
+    // it only after the work ended.
+    const unsigned char byte = static_cast<unsigned char>(signalNumber | (gHolds.load() > 0 ? kCameUnderHold : 0));
     if (::write(gPipe[1], &byte, 1) != 1)
         gUnread.fetch_sub(1); // nothing for the event loop to take
     errno = savedErrno;
@@ -90,14 +94,14 @@ void StopSignals::readPipe()
     unsigned char byte = 0;
     while (::read(gPipe[0], &byte, 1) == 1) {
         gUnread.fetch_sub(1);
-        take(byte);
+        take(byte & ~kCameUnderHold, (byte & kCameUnderHold) != 0);
     }
 }
 
-void StopSignals::take(int signalNumber)
+void StopSignals::take(int signalNumber, bool cameUnderHold)
 {
     const double now = Clock::seconds();
-    if (mPending && now - mLastSignal < kRepeatWindow && gHolds.load() == 0)
+    if (mPending && now - mLastSignal < kRepeatWindow && !cameUnderHold && gHolds.load() == 0)
         std::_Exit(128 + signalNumber);
     mLastSignal = now;
     if (mPending)

@@ -19,7 +19,8 @@ namespace vx {
 // the next signal starts a new exit. One instance per process.
 //
 // While a StopSignals::Hold lives, no signal ends the process at once: the
-// work it guards runs to its end and a repeated signal waits like the first.
+// work it guards runs to its end and a repeated signal waits like the first,
+// also when the event loop takes it only after the hold ended.
 class StopSignals : public QObject
 {
     Q_OBJECT
@@ -56,7 +57,7 @@ signals:
 
 private:
     void readPipe();
-    void take(int signalNumber);
+    void take(int signalNumber, bool cameUnderHold);
 
     QSocketNotifier *mNotifier = nullptr;
     bool mInstalled = false;

@@ -1,11 +1,14 @@
 // Times ConvertToPcm on ten minutes of 44.1 kHz 16-bit stereo sound beside
 // sox doing the nearest equivalent work (resampling to 11025 Hz mono 8-bit),
 // in the same run, and measures the peak memory of each (every conversion
-// runs as a process of its own). Goals: time at most 0.8 x sox's, peak memory
-// at most 4 x sox's, and the same peak for one minute of sound as for sixty
-// (sixty minutes pass the chip PCM length, so that source is refused; 25
-// minutes, the longest a chip PCM file holds, shows the peak of a real
-// conversion of that size).
+// runs as a process of its own). sox runs twice: with its fastest resampler
+// (`rate -q`) and with its default one, which takes about half as long again.
+// Goals: time at most 0.8 x sox's with `rate -q` (the ratio against the
+// default resampler is printed beside it, for reference only), peak memory at
+// most 4 x sox's with its default resampler, and the same peak for one minute
+// of sound as for sixty (sixty minutes pass the chip PCM length, so that
+// source is refused; 25 minutes, the longest a chip PCM file holds, shows the
+// peak of a real conversion of that size).
 //
 //   build/bench/bench_sonvert [seconds of sound, default 600]
 
@@ -160,9 +163,12 @@ int main(int argc, char **argv)
     std::printf("Source: %.1f MB\n", static_cast<double>(fs::file_size(source)) / 1e6);
 
     const Run mine = ours(source, dir, 3);
-    const Run sox = measure({"sox", "-q", source, "-c", "1", "-r", "11025", "-e", "signed-integer", "-b", "8",
-                             (dir / "sox.raw").string()},
-                            3);
+    const std::vector<std::string> soxCommand = {"sox", "-q", source, "-c", "1", "-r", "11025", "-e", "signed-integer",
+                                                 "-b", "8", (dir / "sox.raw").string()};
+    const Run sox = measure(soxCommand, 3);
+    std::vector<std::string> fastestCommand = soxCommand;
+    fastestCommand.insert(fastestCommand.end(), {"rate", "-q"});
+    const Run soxFastest = measure(fastestCommand, 3);
 
     const auto pcmBytes = fs::exists(dir / "speech.pcm") ? fs::file_size(dir / "speech.pcm") : 0;
     // A fingerprint of the output, to see that a faster build writes the same bytes.
@@ -194,15 +200,20 @@ int main(int argc, char **argv)
     for (const auto &[length, kb] : peaks)
         std::printf("ConvertToPcm peak for %d min: %ld KB%s\n", length / 60, kb,
                     length == 3600 ? " (refused: longer than a chip PCM file holds)" : "");
-    if (sox.seconds < 0) {
+    if (sox.seconds < 0 || soxFastest.seconds < 0) {
         std::printf("sox: not available, no ratio\n");
         return 0;
     }
-    std::printf("sox (11025 Hz mono 8-bit): %.3f s, peak %ld KB\n", sox.seconds, sox.peakKb);
-    const double timeRatio = mine.seconds / sox.seconds;
+    std::printf("sox rate -q (11025 Hz mono 8-bit, fastest resampler): %.3f s, peak %ld KB\n", soxFastest.seconds,
+                soxFastest.peakKb);
+    std::printf("sox (11025 Hz mono 8-bit, default resampler): %.3f s, peak %ld KB (%.2f x rate -q)\n", sox.seconds,
+                sox.peakKb, sox.seconds / soxFastest.seconds);
+    const double timeRatio = mine.seconds / soxFastest.seconds;
     const double memoryRatio = static_cast<double>(mine.peakKb) / static_cast<double>(sox.peakKb);
-    std::printf("time ConvertToPcm / sox: %.2f (goal <= 0.80): %s\n", timeRatio, timeRatio <= 0.8 ? "met" : "NOT met");
-    std::printf("peak ConvertToPcm / sox: %.2f (goal <= 4.00): %s\n", memoryRatio,
+    std::printf("time ConvertToPcm / sox rate -q: %.2f (goal <= 0.80): %s\n", timeRatio,
+                timeRatio <= 0.8 ? "met" : "NOT met");
+    std::printf("time ConvertToPcm / sox default resampler: %.2f (reference, no goal)\n", mine.seconds / sox.seconds);
+    std::printf("peak ConvertToPcm / sox default resampler: %.2f (goal <= 4.00): %s\n", memoryRatio,
                 memoryRatio <= 4.0 ? "met" : "NOT met");
     const long one = peaks.front().second;
     const long most = std::max(peaks[1].second, peaks[2].second);

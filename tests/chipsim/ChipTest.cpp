@@ -7,6 +7,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace chipsim;
 
 namespace {
@@ -14,8 +16,8 @@ namespace {
 const QByteArray C("\x01");
 const QByteArray NUL(1, '\0');
 
-// Runs the event loop for a while of program time, collecting what the chip
-// sends at the given speed.
+// Runs the event loop on program time, collecting what the chip sends at the
+// given speed.
 struct Host
 {
     explicit Host(Chip &chip, int baud = 9600) : chip(chip), baud(baud)
@@ -27,14 +29,20 @@ struct Host
         chip.setDtr(true);
     }
     void send(const QByteArray &b) { chip.receive(b, baud); }
-    void pump(double seconds)
+    // Until done() holds, for seconds at most; whether it holds.
+    bool until(const std::function<bool()> &done, double seconds = 5.0)
     {
         const double end = vx::Clock::seconds() + seconds;
-        while (vx::Clock::seconds() < end) {
+        while (!done() && vx::Clock::seconds() < end) {
             QCoreApplication::processEvents();
             QThread::msleep(1);
         }
+        return done();
     }
+    // Whether the chip has sent that many bytes, waiting for them.
+    bool hears(qsizetype bytes) { return until([this, bytes] { return heard.size() >= bytes; }); }
+    // A short while in which nothing is expected to come.
+    void pump(double seconds) { until([] { return false; }, seconds); }
     Chip &chip;
     int baud;
     QByteArray heard;
@@ -47,7 +55,7 @@ TEST(Chip, HandshakeProbeAnswers99AfterCrLocksTheSpeed)
     Chip chip;
     Host host(chip, 115200);
     host.send("\r\x18" + C + "99i" + NUL);
-    host.pump(0.05);
+    ASSERT_TRUE(host.hears(1)) << "the probe's answer";
     EXPECT_EQ(host.heard, QByteArray(1, 99));
     EXPECT_EQ(chip.lineBaud(), 115200);
 
@@ -131,7 +139,7 @@ TEST(Chip, StuckAt9600IgnoresTheAutoSpeedRule)
     EXPECT_TRUE(host.heard.isEmpty());
     host.baud = 9600;
     host.send("\r\x18" + C + "99i" + NUL);
-    host.pump(0.05);
+    ASSERT_TRUE(host.hears(1)) << "the answer at 9600";
     EXPECT_EQ(host.heard, QByteArray(1, 99));
 }
 
@@ -172,17 +180,12 @@ TEST(Chip, SpeaksAtItsPaceAndAnswersMarkersInOrder)
     EXPECT_TRUE(host.heard.isEmpty()) << "nothing is spoken before a NUL";
     host.send(NUL);
     const double acted = vx::Clock::seconds();
-    host.pump(0.02);
-    ASSERT_EQ(host.heard, QByteArray(1, 99)); // the first marker at once
+    ASSERT_TRUE(host.hears(1)) << "the first marker";
+    EXPECT_EQ(host.heard[0], 99);
     // The second marker comes only after " hello" was spoken.
-    const auto heardTwo = [&] {
-        while (host.heard.size() < 2 && vx::Clock::seconds() < acted + 5)
-            host.pump(0.005);
-        return vx::Clock::seconds() - acted;
-    };
-    EXPECT_GE(heardTwo(), 6 * 0.05);
-    while (host.heard.size() < 3 && vx::Clock::seconds() < acted + 5)
-        host.pump(0.01);
+    ASSERT_TRUE(host.hears(2)) << "the second marker";
+    EXPECT_GE(vx::Clock::seconds() - acted, 6 * 0.05);
+    ASSERT_TRUE(host.hears(3)) << "the last marker";
     EXPECT_EQ(host.heard, QByteArray("\x63\x63\x62"));
     EXPECT_TRUE(chip.spokenText().contains(" hello world ,"));
 
@@ -220,8 +223,7 @@ TEST(Chip, CtsDropsWhileTheInputBufferIsFull)
     EXPECT_TRUE(chip.cts());
     host.send("0123456789"); // full: spoken without a NUL, CTS off meanwhile
     EXPECT_FALSE(chip.cts());
-    host.pump(0.2);
-    EXPECT_TRUE(chip.cts());
+    EXPECT_TRUE(host.until([&] { return chip.cts(); })) << "CTS back once the buffer was spoken";
 
     ChipFaults f;
     f.ctsStuckLow = true;
@@ -237,7 +239,7 @@ TEST(Chip, JunkGoesBeforeEveryReply)
     chip.setFaults(f);
     Host host(chip);
     host.send("\r" + C + "99i" + NUL);
-    host.pump(0.05);
+    ASSERT_TRUE(host.hears(4)) << "the junk and the answer";
     EXPECT_EQ(host.heard, QByteArray("\x05\x02\x07\x63", 4));
 }
 
@@ -308,7 +310,7 @@ TEST(Chip, ABoardLeftAt9600AnswersAfterTheSpeedReset)
     EXPECT_TRUE(host.heard.isEmpty());
     chip.receive("\x18" + C + "7h" + NUL, 9600);
     host.send("\r\x18" + C + "99i" + NUL);
-    host.pump(0.05);
+    ASSERT_TRUE(host.hears(1)) << "the answer after the speed reset";
     EXPECT_EQ(host.heard, QByteArray(1, 99));
 }
 
@@ -332,10 +334,10 @@ TEST(Chip, SynthesizerBoardsComeBackAt9600AfterTheSecondImage)
     stream.append('\0');
     host.send(stream);
     EXPECT_FALSE(chip.cts()) << "writing the image";
-    host.pump(0.1);
-    EXPECT_TRUE(chip.cts());
+    ASSERT_TRUE(host.until([&] { return chip.cts(); })) << "CTS after the image was written";
     EXPECT_EQ(chip.infoRecord().firmwareSecond(), 0x0400);
     EXPECT_EQ(chip.lineBaud(), 9600);
     // The result frame went out at the old speed, before the restart.
+    ASSERT_TRUE(host.hears(5)) << "the result frame";
     EXPECT_EQ(host.heard, QByteArray("\x02\x20\x01\x00\x21", 5));
 }

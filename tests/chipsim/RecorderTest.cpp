@@ -21,7 +21,7 @@ TEST(Recorder, TheConverterStreamsFramesUntilStopped)
     line.chip->setAdcSource(source);
     // AN0-AN3, continuous, external amplifier: four bytes a conversion.
     line.send("\x18" + C + "91$" + NUL);
-    const QByteArray frames = line.read(0.05, 0.1);
+    const QByteArray frames = line.readFor(8, 0.05, 0.1);
     ASSERT_GE(frames.size(), 8);
     EXPECT_EQ(frames.size() % 4, 0);
     EXPECT_EQ(frames.left(8), QByteArray("\x01\x0b\x15\x1f\x02\x0c\x16\x20", 8)) << frames.toHex().constData();
@@ -32,7 +32,7 @@ TEST(Recorder, TheConverterStreamsFramesUntilStopped)
 
     // A single conversion of AN2, then nothing.
     line.send("\x18" + C + "2$" + NUL);
-    const QByteArray one = line.read(0.05);
+    const QByteArray one = line.readFor(1, 0.05);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ((quint8(one[0]) - 1) / 10, 2) << "a sample of AN2";
     EXPECT_FALSE(line.chip->adcRunning());
@@ -41,7 +41,7 @@ TEST(Recorder, TheConverterStreamsFramesUntilStopped)
     line.send("\x18" + C + "48$" + NUL);
     EXPECT_TRUE(line.read(0.05).isEmpty());
     line.chip->triggerAdc();
-    EXPECT_FALSE(line.read(0.05, 0.1).isEmpty());
+    EXPECT_FALSE(line.readFor(1, 0.05, 0.1).isEmpty()) << "a conversion after the trigger";
 }
 
 TEST(Recorder, RecordingStatusScripts)
@@ -85,10 +85,10 @@ TEST(Recorder, RecordingStatusScripts)
         QByteArray got;
         pumpUntil([&] {
             got += line.read(0.01, 0.02);
-            return !got.isEmpty() && QByteArray("\x00\x05\x08\x0d\x0e", 5).contains(got.back());
+            return !got.isEmpty() && QByteArray("\x00\x05\x07\x08\x0d\x0e", 6).contains(got.back());
         });
         line.send("\x18"); // the program ends every recording with CAN
-        got += line.read(0.1);
+        got += line.readFor(c.statuses.size() - got.size());
         EXPECT_EQ(got, c.statuses) << c.what << ": " << got.toHex().constData();
         EXPECT_EQ(line.chip->recFiles().size(), c.files) << c.what;
         EXPECT_FALSE(line.chip->recording()) << c.what;

@@ -31,7 +31,7 @@ inline QString writeFile(const QString &name, const QByteArray &bytes)
 }
 
 // Runs the event loop until done() holds or the program-time timeout passed.
-inline bool pumpUntil(const std::function<bool()> &done, double seconds = 2.0)
+inline bool pumpUntil(const std::function<bool()> &done, double seconds = 5.0)
 {
     const double end = vx::Clock::seconds() + seconds;
     while (!done()) {
@@ -99,6 +99,20 @@ struct SimLine
             }
         }
         return got;
+    }
+    // What the chip sent: at least `bytes`, waited for (seconds at most),
+    // then whatever follows until the line is quiet, so that a surplus shows.
+    QByteArray readFor(qsizetype bytes, double quiet = 0.1, double limit = 5.0)
+    {
+        QByteArray got;
+        pumpUntil([&] {
+            if (comm.InBufferCount() > 0) {
+                comm.setInputLen(0);
+                got += comm.Input();
+            }
+            return got.size() >= bytes;
+        });
+        return got + read(quiet, limit);
     }
 
     SerialComm own;

@@ -83,7 +83,7 @@ TEST(Sound, RealTimeSoundAtTheFastSpeedThenBack)
         ASSERT_TRUE(pumpUntil([&] { return line.comm.CTSHolding(); })) << "played out";
         line.send(QByteArray("\x80\x80"));
         ASSERT_TRUE(pumpUntil([&] { return line.comm.CTSHolding(); }));
-        pump(0.1);
+        ASSERT_TRUE(pumpUntil([&] { return line.chip->lineBaud() == 9600; })) << "the chip back at its speed";
         line.setSpeed(QStringLiteral("9600"));
         ASSERT_EQ(line.chip->pcmPlays().size(), 1);
         const chipsim::PcmPlay &p = line.chip->pcmPlays()[0];
@@ -95,7 +95,7 @@ TEST(Sound, RealTimeSoundAtTheFastSpeedThenBack)
         for (const chipsim::LoggedByte &b : line.chip->byteLog())
             EXPECT_TRUE(b.accepted) << int(b.byte) << " at " << b.baud;
         line.send(C + "99i" + NUL);
-        EXPECT_EQ(line.read(), QByteArray("c")) << "the line is back at its speed";
+        EXPECT_EQ(line.readFor(1), QByteArray("c")) << "the line is back at its speed";
         EXPECT_TRUE(line.chip->spokenText().isEmpty());
     }
 }

@@ -11,7 +11,7 @@ TEST(Speech, MarkersComeAsTheWordsAreSpokenAndCanEndsAll)
     SimLine line;
     line.send("\x18" + C + "t" + NUL + " " + C + "99i" + "hello" + " " + C + "99i" + "big world" + " ," + C + "98i" +
               NUL);
-    EXPECT_EQ(line.read(0.2), QByteArray("cc" "b"));
+    EXPECT_EQ(line.readFor(3), QByteArray("cc" "b"));
     QByteArrayList words;
     for (const chipsim::SpokenWord &w : line.chip->spokenWords())
         words << w.text;
@@ -34,7 +34,7 @@ TEST(Speech, TheSpeedSettingSetsThePace)
     line.send(C + "9s" + NUL);
     EXPECT_LT(line.chip->speechSeconds(10), atFive);
     line.send(C + "0s" + "word" + C + "98i" + NUL);
-    line.read(0.2);
+    ASSERT_EQ(line.readFor(1), QByteArray("b")) << "the marker behind the word";
     ASSERT_EQ(line.chip->spokenWords().size(), 1);
     EXPECT_EQ(line.chip->spokenWords()[0].speed, 0);
     EXPECT_GT(line.chip->spokenWords()[0].seconds, line.chip->config().secondsPerChar * 4);
@@ -61,13 +61,13 @@ TEST(Speech, TranscriptionModeAnswersEachBlockAndEchoesCommandsUntilCan)
     SimLine line;
     line.chip->setSetting('g', 0x80); // emulation: tones in the byte form
     line.send("\r\x18" + C + "t" + NUL + C + "10?" + " the cat" + NUL);
-    EXPECT_EQ(line.read(), QByteArray("ru KyT "));
+    EXPECT_EQ(line.readFor(7), QByteArray("ru KyT "));
     // A command keeps its text between 0xFD brackets; a tone its three bytes.
     line.send(" hi " + C + "5s" + " there " + C + "79j" + QByteArray("\x10\x00\x18", 3) + NUL);
-    EXPECT_EQ(line.read(), QByteArray("Hm \xFD" "5s\xFD" "co \xFD" "79j\x10\x00\x18\xFD", 18));
+    EXPECT_EQ(line.readFor(18), QByteArray("Hm \xFD" "5s\xFD" "co \xFD" "79j\x10\x00\x18\xFD", 18));
     EXPECT_TRUE(line.chip->spokenWords().isEmpty()) << "nothing is spoken meanwhile";
     line.send(QByteArray("\x18") + " cat" + C + "98i" + NUL);
-    EXPECT_EQ(line.read(0.2), QByteArray("b"));
+    EXPECT_EQ(line.readFor(1), QByteArray("b"));
     EXPECT_FALSE(line.chip->transcribing());
 }
 
@@ -79,15 +79,15 @@ TEST(Speech, AudioOutAtTheFastSpeedUntilCan)
     EXPECT_TRUE(line.chip->byteLog().back().accepted) << "the NUL behind 11? comes at the old speed";
     line.setSpeed(QStringLiteral("115200"));
     line.send(" say" + NUL);
-    const QByteArray audio = line.read(0.2);
-    EXPECT_EQ(audio, line.chip->audioOut());
     const int rate = line.chip->sampleRate();
+    const QByteArray audio = line.readFor(qRound(line.chip->speechSeconds(4) * rate));
+    EXPECT_EQ(audio, line.chip->audioOut());
     EXPECT_EQ(audio.size(), qRound(line.chip->speechSeconds(4) * rate));
     EXPECT_EQ(audio, chipsim::speechSamples("say", 50, 5, int(audio.size())));
 
     // A louder, faster voice: other samples, fewer of them.
     line.send(C + "9v" + C + "9s" + " say" + NUL);
-    const QByteArray fast = line.read(0.2);
+    const QByteArray fast = line.readFor(qRound(line.chip->speechSeconds(4) * rate));
     EXPECT_LT(fast.size(), audio.size());
     EXPECT_EQ(fast, chipsim::speechSamples("say", 50, 9, int(fast.size())));
 

@@ -15,11 +15,12 @@ namespace {
 class Svchip : public ::testing::Test
 {
 protected:
-    // Starts svchip with the arguments and points port 7 at its device.
+    // Starts svchip with the arguments, logging the bytes it takes, and points
+    // port 7 at its device.
     void start(const QStringList &args)
     {
         const QString program = QString::fromLocal8Bit(qgetenv("VX_BIN_DIR")) + QStringLiteral("/svchip");
-        proc.start(program, args);
+        proc.start(program, args + QStringList{QStringLiteral("--log")});
         ASSERT_TRUE(proc.waitForStarted(5000)) << program.toStdString();
         ASSERT_TRUE(proc.waitForReadyRead(5000));
         const QString path = QString::fromLocal8Bit(proc.readLine()).trimmed();
@@ -38,18 +39,38 @@ protected:
         qunsetenv("VOXMERE_COM7");
     }
 
-    // The probe: CR CAN, wait, flush, CmdChar "99i" NUL, wait; true when a 99 came.
-    bool handshake()
+    // The probe: CR CAN, wait, flush, CmdChar "99i" NUL; true when a 99 came
+    // within that many seconds.
+    bool handshake(double seconds = 5.0)
     {
         comm->setOutput(QByteArray("\r\x18"));
         pump(0.25);
         comm->setInBufferCount(0);
         comm->setOutput(C + "99i" + NUL);
-        pump(0.5);
-        return comm->Input().contains(char(99));
+        QByteArray got;
+        return pumpUntil(
+            [&] {
+                got += comm->Input();
+                return got.contains(char(99));
+            },
+            seconds);
+    }
+    // Waits until svchip has logged these lines, after those already seen:
+    // the bytes it took, each with the speed it took it at.
+    bool logged(const QByteArray &lines)
+    {
+        return pumpUntil([&] {
+            log += proc.readAllStandardError();
+            const qsizetype at = log.indexOf(lines, seen);
+            if (at >= 0)
+                seen = at + lines.size();
+            return at >= 0;
+        });
     }
 
     QProcess proc;
+    QByteArray log;
+    qsizetype seen = 0;
     cTolvane lib;
     SerialComm *comm = nullptr;
 };
@@ -80,7 +101,9 @@ TEST_F(Svchip, AChipStuckAt9600AnswersOnlyAt9600)
     comm->setSettings(QStringLiteral("115200,N,8,1"));
     comm->setPortOpen(true);
     comm->setDTREnable(true);
-    EXPECT_FALSE(handshake());
+    EXPECT_FALSE(handshake(0.5));
+    // Only once the chip took the probe at the fast speed does the host slow down.
+    ASSERT_TRUE(logged("host -> chip @115200: 00 (lost)\n")) << "the probe taken at 115200";
     comm->setSettings(QStringLiteral("9600,N,8,1"));
     comm->setOutput("\x18" + C + "7h" + NUL);
     pump(0.25);
@@ -96,15 +119,18 @@ TEST_F(Svchip, TheVoiceComesBackAtTheFastSpeedOverAPseudoTerminal)
     comm->setDTREnable(true);
     ASSERT_TRUE(handshake());
     comm->setOutput(C + "11?" + NUL);
-    pump(0.5); // as the program waits before it switches
+    // The program waits before it switches; here, until the chip took the command.
+    ASSERT_TRUE(logged("host -> chip @9600: 3f\nhost -> chip @9600: 00\n")) << "11? taken at 9600";
     comm->setSettings(QStringLiteral("115200,N,8,1"));
     comm->setOutput(QByteArray(" hello there") + NUL);
-    pump(0.5);
     comm->setInputLen(0);
-    const QByteArray audio = comm->Input();
-    EXPECT_GT(audio.size(), 400) << "samples at the chip's rate";
+    QByteArray audio;
+    EXPECT_TRUE(pumpUntil([&] {
+        audio += comm->Input();
+        return audio.size() > 400;
+    })) << "samples at the chip's rate";
     comm->setOutput(QByteArray("\x18"));
-    pump(0.25);
+    ASSERT_TRUE(logged("host -> chip @115200: 18\n")) << "CAN taken at 115200";
     comm->setSettings(QStringLiteral("9600,N,8,1"));
     EXPECT_TRUE(handshake()) << "the chip went back to the old speed at CAN";
 }

@@ -33,6 +33,17 @@
 
 using namespace vx;
 
+namespace {
+
+// Whether a shown window is of that kind, for vxtest::ShowWatch.
+template <typename Window>
+bool isA(QWidget *w)
+{
+    return qobject_cast<Window *>(w) != nullptr;
+}
+
+} // namespace
+
 TEST(Launcher, StartsAProgramWithoutAShellAndReportsOneThatCannotStart)
 {
     QString error;
@@ -107,16 +118,11 @@ TEST(QtPrompter, AFileDialogWithoutAFolderStartsAtHome)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(vxtest::freshDir("prompter-cwd"))));
     QString shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dlg = qobject_cast<QFileDialog *>(w); dlg && dlg->isVisible()) {
-                shown = dlg->directory().absolutePath();
-                dlg->reject();
-            }
-        }
+    const vxtest::ShowWatch answer(isA<QFileDialog>, [&](QWidget *w) {
+        auto *dlg = static_cast<QFileDialog *>(w);
+        shown = dlg->directory().absolutePath();
+        dlg->reject();
     });
-    poll.start(5);
     QtPrompter prompter;
     Prompt p;
     p.kind = PromptKind::OpenFile;
@@ -146,17 +152,10 @@ TEST(QtPrompter, ASaveDialogTakesTheNameAsTyped)
     };
     for (const auto &[typed, saved] : cases) {
         SCOPED_TRACE(typed.toStdString());
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *dlg = qobject_cast<QFileDialog *>(w);
-                if (!dlg || !dlg->isVisible())
-                    continue;
-                dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
-                QMetaObject::invokeMethod(dlg, "accept");
-            }
+        const vxtest::ShowWatch answer(isA<QFileDialog>, [&](QWidget *dlg) {
+            dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+            QMetaObject::invokeMethod(dlg, "accept");
         });
-        poll.start(5);
         QtPrompter prompter;
         Prompt p;
         p.kind = PromptKind::SaveFile;
@@ -294,11 +293,8 @@ TEST(QtPrompter, AMessageShowsItsWrittenLinesUnbrokenAndItsTitleWhole)
         SCOPED_TRACE(c.title);
         int widest = 0; // the longest written line, past the room the label has
         int titleRoom = 0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
             const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
             for (const QString &line : QString::fromLatin1(c.text).split(QRegularExpression(QStringLiteral("\r?\n"))))
                 widest = std::max(widest, label->fontMetrics().horizontalAdvance(line.trimmed()) -
@@ -306,7 +302,6 @@ TEST(QtPrompter, AMessageShowsItsWrittenLinesUnbrokenAndItsTitleWhole)
             titleRoom = box->width() - box->fontMetrics().horizontalAdvance(box->windowTitle());
             box->buttons().first()->click();
         });
-        poll.start(5);
         QtPrompter prompter;
         Prompt p;
         p.text = QString::fromLatin1(c.text);
@@ -327,15 +322,12 @@ TEST(QtPrompter, AMessageShowsItsWrittenLinesUnbrokenAndItsTitleWhole)
     const QString paragraph = QString(65, QLatin1Char('w')).replace(QLatin1String("w"), QLatin1String("wo "));
     int boxWidth = 0;
     int paragraphWidth = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxWidth = box->width();
-            paragraphWidth = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->fontMetrics().horizontalAdvance(paragraph);
-            box->buttons().first()->click();
-        }
+    const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+        auto *box = static_cast<QMessageBox *>(w);
+        boxWidth = box->width();
+        paragraphWidth = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->fontMetrics().horizontalAdvance(paragraph);
+        box->buttons().first()->click();
     });
-    poll.start(5);
     Prompt p;
     p.text = paragraph + QStringLiteral("\r\n\r\nGo on?");
     QtPrompter().ask(p);
@@ -363,14 +355,11 @@ TEST(QtPrompter, AWidenedBoxStandsCentredOverItsOwnerAndOnTheScreen)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
         }
         QRect where;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                where = box->frameGeometry();
-                box->buttons().first()->click();
-            }
+        const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
+            where = box->frameGeometry();
+            box->buttons().first()->click();
         });
-        poll.start(5);
         Prompt p;
         p.text = wide;
         QtPrompter(owned ? &owner : nullptr).ask(p);
@@ -463,14 +452,10 @@ TEST(QtPrompter, APathInAMessageStandsWholeOnItsLine)
     const QString path = QStringLiteral("/home/user/Documents/voice-prompts/data/tone1k.mp3");
     const QString text = QStringLiteral("No file browser could be started to show the file %1.").arg(path);
     QStringList lines;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            lines = vxtest::shownLines(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
-            box->buttons().first()->click();
-        }
+    const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+        lines = vxtest::shownLines(w->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+        static_cast<QMessageBox *>(w)->buttons().first()->click();
     });
-    poll.start(5);
     Prompt p;
     p.text = text;
     QtPrompter().ask(p);

@@ -48,18 +48,8 @@ struct Program : vx::StopTarget
 // Clicks the button of that answer in the next message box that shows.
 void answerNextBox(QMessageBox::StandardButton button)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, button] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                timer->deleteLater();
-                timer->stop();
-                box->button(button)->click();
-                return;
-            }
-        }
-    });
-    timer->start(5);
+    vxtest::ShowWatch::first([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                             [button](QWidget *w) { static_cast<QMessageBox *>(w)->button(button)->click(); });
 }
 
 } // namespace
@@ -98,7 +88,7 @@ TEST(StopHandler, DialogsGoAsTheirEscapeSendsThemThenTheExitAsksItsQuestions)
     EXPECT_TRUE(form.cancelled);
     EXPECT_EQ(program.exits, 0);
 
-    ASSERT_TRUE(vxtest::runUntil([&] { return program.exits == 1; }));
+    ASSERT_TRUE(vxtest::runUntil([&] { return program.exits == 1; })) << "the exit";
     EXPECT_EQ(exitAnswer, vx::Answer::No);
     EXPECT_EQ(program.cancels, 0);
     vx::setPrompter(nullptr);
@@ -117,7 +107,7 @@ TEST(StopHandler, TheExitWaitsForTheStartAndTheTaskAndARefusalLetsTheNextSignalS
     vx::StopHandler onStop(stop, program);
 
     ::raise(SIGTERM);
-    ASSERT_TRUE(vxtest::runUntil([&] { return program.cancels == 1; }));
+    ASSERT_TRUE(vxtest::runUntil([&] { return program.cancels == 1; })) << "the task's cancel";
     for (int i = 0; i < 3; ++i)
         onStop.poll();
     vxtest::spin(10);
@@ -138,11 +128,10 @@ TEST(StopHandler, TheExitWaitsForTheStartAndTheTaskAndARefusalLetsTheNextSignalS
         }
         exitsInsideRoutine = program.exits;
     });
-    vxtest::spin(10);
+    ASSERT_TRUE(vxtest::runUntil([&] { return program.exits == 1; })) << "the exit";
     EXPECT_EQ(exitsInsideRoutine, 0);
-    EXPECT_EQ(program.exits, 1);
     EXPECT_FALSE(onStop.stopping());
 
     ::raise(SIGTERM); // at once after the refusal: asked again, not ended
-    EXPECT_TRUE(vxtest::runUntil([&] { return program.exits == 2; }));
+    EXPECT_TRUE(vxtest::runUntil([&] { return program.exits == 2; })) << "the second exit";
 }

@@ -109,6 +109,46 @@ TEST(StopSignalsDeathTest, WhileTheExitIsPendingARepeatSoonAfterEndsAtOnceALateO
         ::testing::ExitedWithCode(128 + SIGINT), "");
 }
 
+// A signal that came while a hold lived waits like the first, even when the
+// event loop takes it only after the hold ended; one that comes after the
+// hold, soon after the first, still ends the process at once.
+TEST(StopSignalsDeathTest, ARepeatThatCameUnderAHoldWaitsWhenEverItIsTaken)
+{
+    const struct
+    {
+        const char *what;
+        bool firstTakenUnderHold;
+        bool repeatUnderHold;
+        int code;
+    } cases[] = {
+        {"first taken under the hold, repeat taken after it", true, true, 0},
+        {"both taken after the hold", false, true, 0},
+        {"repeat after the hold", true, false, 128 + SIGTERM},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EXIT(
+            {
+                inherit(SIG_DFL);
+                vx::StopSignals stop;
+                QSignalSpy spy(&stop, &vx::StopSignals::stopRequested);
+                {
+                    const vx::StopSignals::Hold hold;
+                    ::raise(SIGTERM);
+                    if (c.firstTakenUnderHold)
+                        takeSignals();
+                    if (c.repeatUnderHold)
+                        ::raise(SIGTERM);
+                }
+                if (!c.repeatUnderHold)
+                    ::raise(SIGTERM);
+                takeSignals();
+                std::_Exit(spy.size() == 1 ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(c.code), "")
+            << c.what;
+    }
+}
+
 // Under nohup, or in a background job, a hang-up or an interrupt is ignored
 // before the program starts, and stays so; a TERM still starts the exit.
 TEST(StopSignalsDeathTest, AnInheritedIgnoreOfHangUpAndInterruptStays)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,26 +20,68 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace vxtest {
 
-// Runs action once, from the event loop, on the first visible top-level
-// window with this name; the program's waits keep the loop running.
+// Acts on the shows of the top-level windows `match` accepts, seen as they
+// happen (an application-wide event filter), however briefly a window stays
+// up: `action` runs from the event loop right after the show, once the
+// show's caller yields (a modal form's own wait has begun). Every show while
+// the watch lives, or only the first.
+class ShowWatch : public QObject
+{
+public:
+    enum class Shows { Every, First };
+    ShowWatch(std::function<bool(QWidget *)> match, std::function<void(QWidget *)> action,
+              Shows shows = Shows::Every)
+        : mMatch(std::move(match))
+        , mAction(std::move(action))
+        , mFirstOnly(shows == Shows::First)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    // A watch of the first show that deletes itself once it has acted.
+    static void first(std::function<bool(QWidget *)> match, std::function<void(QWidget *)> action)
+    {
+        (new ShowWatch(std::move(match), std::move(action), Shows::First))->mOwnsItself = true;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || !mMatch(window))
+            return false;
+        if (mFirstOnly)
+            QCoreApplication::instance()->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this, action = mAction, shown = QPointer<QWidget>(window)] {
+                if (shown)
+                    action(shown);
+                if (mOwnsItself)
+                    deleteLater();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<bool(QWidget *)> mMatch;
+    std::function<void(QWidget *)> mAction;
+    bool mFirstOnly;
+    bool mOwnsItself = false;
+};
+
+// Runs action once on the first show of a top-level window with this name,
+// as ShowWatch does; the program's waits keep the loop running.
 inline void whenShown(const QString &name, std::function<void(QWidget *)> action)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(w);
-                return;
-            }
-        }
-    });
-    timer->start();
+    ShowWatch::first([name](QWidget *w) { return w->objectName() == name; }, std::move(action));
 }
 
 // Clicks the push button of that name in window.

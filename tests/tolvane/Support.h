@@ -12,6 +12,7 @@
 #include "link/SerialComm.h"
 #include "platform/Settings.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -66,31 +66,9 @@ class ConfirmAnswerer
 public:
     enum How { Ok, Cancel, CloseBox };
     ConfirmAnswerer(How how, bool tick = false)
+        : mWatch([](QWidget *w) { return qobject_cast<frmConfirm *>(w) != nullptr; },
+                 [this, how, tick](QWidget *w) { answer(static_cast<frmConfirm *>(w), how, tick); })
     {
-        mTimer.setInterval(5);
-        QObject::connect(&mTimer, &QTimer::timeout, [this, how, tick] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *d = qobject_cast<frmConfirm *>(w);
-                if (!d || !d->isVisible())
-                    continue;
-                ++seen;
-                text = d->lblWarning->text();
-                for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n"))))
-                    lineOverflow = std::max(lineOverflow, d->lblWarning->fontMetrics().horizontalAdvance(line.trimmed()) -
-                                                              d->lblWarning->contentsRect().width());
-                over = d->parentWidget();
-                where = d->geometry();
-                if (tick)
-                    d->chkDispConfirm->click();
-                if (how == Ok)
-                    d->cmdOK->click();
-                else if (how == Cancel)
-                    d->cmdCancel->click();
-                else
-                    d->close();
-            }
-        });
-        mTimer.start();
     }
     int seen = 0;
     QString text;
@@ -99,7 +77,26 @@ public:
     int lineOverflow = 0;    // how far its longest written line passes the notice's width
 
 private:
-    QTimer mTimer;
+    void answer(frmConfirm *d, How how, bool tick)
+    {
+        ++seen;
+        text = d->lblWarning->text();
+        for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n"))))
+            lineOverflow = std::max(lineOverflow, d->lblWarning->fontMetrics().horizontalAdvance(line.trimmed()) -
+                                                      d->lblWarning->contentsRect().width());
+        over = d->parentWidget();
+        where = d->geometry();
+        if (tick)
+            d->chkDispConfirm->click();
+        if (how == Ok)
+            d->cmdOK->click();
+        else if (how == Cancel)
+            d->cmdCancel->click();
+        else
+            d->close();
+    }
+
+    vxtest::ShowWatch mWatch;
 };
 
 } // namespace tolvtest

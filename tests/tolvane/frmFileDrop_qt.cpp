@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -264,17 +263,14 @@ TEST_F(FileDrop, AFailureReadsWholeOverTheDropWindow)
     vx::QtPrompter qtPrompter(main.get());
     vx::Prompter *scripted = vx::setPrompter(&qtPrompter);
     QWidget *over = nullptr;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            over = box->parentWidget();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    answer.start();
-    run({writeFile(QStringLiteral("empty.dix"), {})});
-    answer.stop();
+    {
+        const vxtest::ShowWatch answer([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                                       [&](QWidget *box) {
+                                           over = box->parentWidget();
+                                           static_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+                                       });
+        run({writeFile(QStringLiteral("empty.dix"), {})});
+    }
     vx::setPrompter(scripted);
     EXPECT_EQ(status(1), QStringLiteral("ERROR: The file empty.dix is empty."));
     EXPECT_GE(drop->lvwFileList->header()->sectionSize(2), drop->lvwFileList->fontMetrics().horizontalAdvance(status(1)))

@@ -18,6 +18,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Ui.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
@@ -379,11 +380,15 @@ TEST_F(MainWindow, BracketClosesWhenThePortFails)
 {
     start(1);
     ASSERT_TRUE(tolv::OpenPort());
-    // Already open: nothing is touched and nothing waited for.
+    // Already open: nothing is touched and nothing waited for (a wait turns
+    // the event loop).
     G.Port = 5;
-    const double before = vx::Clock::seconds();
+    int turns = 0;
+    const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
+                                                              &QAbstractEventDispatcher::awake, [&] { ++turns; });
     EXPECT_TRUE(tolv::OpenPort());
-    EXPECT_LT(vx::Clock::seconds() - before, 0.25);
+    QObject::disconnect(counting);
+    EXPECT_EQ(turns, 0);
     EXPECT_EQ(G.Comm->CommPort(), 1);
     G.Port = 1;
 

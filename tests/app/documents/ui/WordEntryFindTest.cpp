@@ -154,7 +154,7 @@ TEST_F(WordsAndFind, DictionaryAddsRulesSpeaksAndListsWords)
     chip->clearLogs();
     w->txtWord->setText(QStringLiteral("#(ph)one"));
     w->picSayWord_Click();
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chip->acceptedBytes().size() >= 7; })) << "the word said";
     EXPECT_EQ(chip->acceptedBytes(), QByteArray("\x18\x01t\0ph\0", 7));
 
     // Without a chip Add waits for phonetic text; Enter without a word adds nothing.

@@ -54,23 +54,19 @@ protected:
         ChipModel = QStringLiteral("SV3420");
         main = std::make_unique<frmMDI>();
         // The emulation notice is answered at once and counted.
-        okTimer.setInterval(5);
-        QObject::connect(&okTimer, &QTimer::timeout, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == QStringLiteral("frmWarning") && w->isVisible()) {
-                    ++warningsShown;
-                    vxtest::click(w, "cmdOk");
-                }
-            }
-        });
-        okTimer.start();
+        okWatch = std::make_unique<vxtest::ShowWatch>(
+            [](QWidget *w) { return w->objectName() == QStringLiteral("frmWarning"); },
+            [this](QWidget *w) {
+                ++warningsShown;
+                vxtest::click(w, "cmdOk");
+            });
         panels = ControlPanels();
         chip->clearLogs();
     }
 
     void TearDown() override
     {
-        okTimer.stop();
+        okWatch.reset();
         ResetDocuments();
         main.reset();
         vxtest::closeSimLink(link);
@@ -96,7 +92,7 @@ protected:
     chipsim::Chip *chip = nullptr;
     std::unique_ptr<frmMDI> main;
     frmCpanels *panels = nullptr;
-    QTimer okTimer;
+    std::unique_ptr<vxtest::ShowWatch> okWatch;
     int warningsShown = 0;
 };
 

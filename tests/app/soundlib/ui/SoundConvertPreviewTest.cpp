@@ -25,6 +25,7 @@
 #include "platform/ui/Modal.h"
 #include "tests/app/soundlib/SoundFiles.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Ui.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -339,15 +340,9 @@ TEST_F(SoundCommands, LibraryRowPreviewsOnTheChipInTheEmulatedForm)
     expectIdle();
     // So does a stop signal's cancel once the conversion is over and before
     // the play begins.
-    QTimer progressUp;
-    progressUp.setInterval(1);
-    QObject::connect(&progressUp, &QTimer::timeout, [&] {
-        if (frmProgress *p = frmProgress::loaded()) {
-            progressUp.stop();
-            QObject::connect(p, &QObject::destroyed, main.get(), [&] { main->cancelTask(); });
-        }
+    vxtest::whenShown(s("frmProgress"), [&](QWidget *p) {
+        QObject::connect(p, &QObject::destroyed, main.get(), [&] { main->cancelTask(); });
     });
-    progressUp.start();
     PlaySoundFile(dir + s("Song.WAV"), false, 2, true);
     EXPECT_EQ(chip->pcmPlays().size(), 1);
     expectIdle();

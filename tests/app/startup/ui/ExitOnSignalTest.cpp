@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -102,7 +103,7 @@ TEST_F(ExitOnSignal, AStopDuringTheStartDismissesItsQuestionAndTheExitFollowsIts
     ASSERT_TRUE(main->MDIForm_Load(QString())); // nobody answered the question
     EXPECT_TRUE(queryShown);
     EXPECT_TRUE(main->isLoaded());
-    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); }));
+    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); })) << "the exit";
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(GetSetting(kApp, kSettings, QStringLiteral("MDIWidth")).isEmpty()); // the normal shutdown
     EXPECT_TRUE(prompter.prompts().isEmpty());
@@ -119,7 +120,7 @@ TEST_F(ExitOnSignal, AnEditedTextIsAskedAboutAndAfterACancelTheNextSignalAsksAga
 
     prompter.queue(vx::Answer::Cancel);
     ::raise(SIGTERM);
-    ASSERT_TRUE(vxtest::runUntil([&] { return prompter.prompts().size() == 1; }));
+    ASSERT_TRUE(vxtest::runUntil([&] { return prompter.prompts().size() == 1; })) << "the save question";
     EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("Do you want to save the changes")));
     EXPECT_TRUE(main->isLoaded());
     EXPECT_EQ(edited->toPlainText(), QStringLiteral("Hello there"));
@@ -141,7 +142,7 @@ TEST_F(ExitOnSignal, AnEditedTextIsAskedAboutAndAfterACancelTheNextSignalAsksAga
 
     prompter.queue(vx::Answer::No);
     ::raise(SIGTERM); // soon after, but that exit was cancelled: asked again
-    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); }));
+    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); })) << "the exit";
     EXPECT_EQ(prompter.prompts().size(), 2);
 }
 
@@ -157,7 +158,7 @@ TEST_F(ExitOnSignal, AStopEndsAWaitingUpdateCheckAndTheExitAsksItsQuestions)
     vxtest::whenShown(QStringLiteral("frmSwUpdate"), [](QWidget *) { ::raise(SIGTERM); });
     prompter.queue(vx::Answer::No);
     QTimer::singleShot(0, [&] { main->RunCommand(QStringLiteral("mnuHelpSwUpdate")); });
-    EXPECT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); }));
+    EXPECT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); })) << "the exit";
     qunsetenv("VOXMERE_UPDATE_SITE");
     ASSERT_EQ(prompter.prompts().size(), 1);
     EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("Do you want to save the changes")));
@@ -190,7 +191,7 @@ TEST_F(ExitOnSignal, TheTextBeingSpokenStopsAsItsStopDoesAndTheExitFollows)
         caret = box->SelStart();
         loadedAfterIt = main->isLoaded(); // never under the routine that spoke
     });
-    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); }));
+    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); })) << "the exit";
     EXPECT_TRUE(spoken);
     EXPECT_EQ(words, 1);
     EXPECT_EQ(caret, 0); // Stop puts the caret at the start
@@ -220,7 +221,7 @@ TEST_F(ExitOnSignal, AScoreFromTheCommandLineStopsAsItsStopDoesAndTheExitFollows
     ASSERT_TRUE(main->MDIForm_Load(path));
     EXPECT_FALSE(Playing);
     EXPECT_LT(chip->tones().size(), kNotes / 2);
-    EXPECT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); }));
+    EXPECT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); })) << "the exit";
     EXPECT_TRUE(prompter.prompts().isEmpty());
 }
 
@@ -232,12 +233,17 @@ TEST_F(ExitOnSignal, AStopDuringAChipsetUpdateWaitsForItsEndThenTheExitRuns)
     vx::setProgramFolder(program);
     ASSERT_TRUE(main->MDIForm_Load(QString()));
     stageChipsetUpdate(program);
-    vxtest::whenShown(QStringLiteral("frmProgress"), [](QWidget *) { ::raise(SIGTERM); });
+    bool raisedInUpdate = false;
+    vxtest::whenShown(QStringLiteral("frmProgress"), [&](QWidget *) {
+        raisedInUpdate = ChipsetUpdating();
+        ::raise(SIGTERM);
+    });
     QTimer::singleShot(0, [] {
         Comm->setPortOpen(false); // as a changed port in the preferences leaves it
         InitChipLink();
     });
-    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); }));
+    ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); })) << "the exit";
+    EXPECT_TRUE(raisedInUpdate) << "the update's progress window";
     EXPECT_EQ(chip->firmwareWrites(), 2);
     int cancels = 0;
     for (const chipsim::LoggedWrite &w : chip->writeLog())
@@ -280,10 +286,17 @@ TEST_F(ExitOnSignal, RepeatedStopsDuringAChipsetUpdateWaitLikeTheFirst)
                 InitChipLink();
             });
             const bool ended = vxtest::runUntil([&] { return !main->isLoaded(); });
-            const int code = !ended ? 5 : chip->firmwareWrites() != 2 ? 6 : raised < 4 ? 7 : 0;
+            // What did not come, for the parent's report.
+            const char *missing = raised == 0                  ? "the update's progress window"
+                                  : !ended                     ? "the exit"
+                                  : chip->firmwareWrites() != 2 ? "both images"
+                                  : raised < 4                 ? "stops between the images"
+                                                               : nullptr;
+            if (missing)
+                std::fprintf(stderr, "missing: %s\n", missing);
             std::error_code ec;
             std::filesystem::remove_all(vxtest::isolateEnvironment(), ec); // the child's own folder
-            std::_Exit(code);
+            std::_Exit(missing ? 5 : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }

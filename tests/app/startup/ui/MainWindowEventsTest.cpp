@@ -8,6 +8,7 @@
 #include "app/startup/ui/frmMDI.h"
 #include "app/documents/ui/Documents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Ui.h"
 #include "common/ui/Rollover.h"
 #include "platform/Prompter.h"
 
@@ -184,10 +185,8 @@ TEST_F(MainWindowEventsTest, TimerClearsTheHoverHighlight)
     main.Timer1_Timer();
     EXPECT_EQ(vx::rolloverHot(), &label);
     QCursor::setPos(40, 40);
-    QTimer::singleShot(1000, [&] { main.Timer1->stop(); });
-    while (main.Timer1->isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_EQ(vx::rolloverHot(), nullptr);
+    EXPECT_TRUE(vxtest::runUntil([] { return vx::rolloverHot() == nullptr; })) << "the tick after the move";
+    main.Timer1->stop();
     EXPECT_FALSE(label.font().underline());
 }
 

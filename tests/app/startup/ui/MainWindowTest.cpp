@@ -62,27 +62,18 @@ void store(const char *key, const QString &value)
 }
 
 // Presses Demo in the communication-error dialog once it shows.
-class DemoClicker : public QObject
+class DemoClicker
 {
 public:
-    DemoClicker()
-    {
-        mTimer.setInterval(5);
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *dlg = qobject_cast<frmCommErr *>(w); dlg && dlg->isVisible()) {
-                    message = dlg->lblCommErr->text();
-                    dlg->cmdDemo->click();
-                    mTimer.stop();
-                }
-            }
-        });
-        mTimer.start();
-    }
     QString message;
 
 private:
-    QTimer mTimer;
+    vxtest::ShowWatch mWatch{[](QWidget *w) { return qobject_cast<frmCommErr *>(w) != nullptr; },
+                             [this](QWidget *w) {
+                                 auto *dlg = static_cast<frmCommErr *>(w);
+                                 message = dlg->lblCommErr->text();
+                                 dlg->cmdDemo->click();
+                             }};
 };
 
 class MainWindowTest : public ::testing::Test
@@ -145,16 +136,10 @@ protected:
 TEST_F(MainWindowTest, StartsAgainstTheChipAndFillsTheStatusBar)
 {
     QString version;
-    QTimer peek;
-    peek.setInterval(1);
-    QObject::connect(&peek, &QTimer::timeout, [&] {
-        if (frmSplash *s = frmSplash::loaded(); s && s->isVisible())
-            version = s->lblVersion->text();
-    });
-    peek.start();
+    const vxtest::ShowWatch peek([](QWidget *w) { return qobject_cast<frmSplash *>(w) != nullptr; },
+                                 [&](QWidget *w) { version = static_cast<frmSplash *>(w)->lblVersion->text(); });
     const double before = vx::Clock::seconds();
     ASSERT_TRUE(start());
-    peek.stop();
     EXPECT_TRUE(version.startsWith(QStringLiteral("Version "))) << version.toStdString();
     // The splash stayed its 2 s and is gone.
     EXPECT_GE(vx::Clock::seconds() - before, 2.0);
@@ -562,17 +547,7 @@ TEST_F(MainWindowTest, EmptyCommandLineOpensTextWindowAtTheCorner)
 TEST_F(MainWindowTest, QuitInTheErrorDialogEndsTheStart)
 {
     chip->faults().silent = true;
-    QTimer quit;
-    quit.setInterval(5);
-    QObject::connect(&quit, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dlg = qobject_cast<frmCommErr *>(w); dlg && dlg->isVisible()) {
-                dlg->CmdCancel->click();
-                quit.stop();
-            }
-        }
-    });
-    quit.start();
+    vxtest::whenShown(QStringLiteral("frmCommErr"), [](QWidget *w) { static_cast<frmCommErr *>(w)->CmdCancel->click(); });
     EXPECT_FALSE(start());
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(cTolv, nullptr);

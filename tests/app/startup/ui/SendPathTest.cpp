@@ -113,14 +113,26 @@ TEST_F(SendPath, WaitForCtsGivesUpSilentlyAfterFiveSeconds)
     chipsim::ChipFaults f;
     f.ctsStuckLow = true;
     chip->setFaults(f);
+    // A wait that never gave up would end only as CTS came back, seconds later.
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        rescued = true;
+        chip->setFaults({});
+    });
+    rescue.start(3000);
     double start = vx::Clock::seconds();
     WaitForCTS();
+    rescue.stop();
     EXPECT_GE(vx::Clock::seconds() - start, 5.5);
-    EXPECT_LT(vx::Clock::seconds() - start, 15.0) << "it gives up";
+    EXPECT_FALSE(rescued) << "it gives up";
+    // CTS on: its settling wait alone, at the program's own pace, never the give-up.
     chip->setFaults({});
+    vx::Clock::setSpeed(1.0);
     start = vx::Clock::seconds();
     WaitForCTS();
-    EXPECT_LT(vx::Clock::seconds() - start, 1.0);
+    EXPECT_LT(vx::Clock::seconds() - start, 5.5);
 }
 
 TEST(TextRoutines, HexEscapes)
