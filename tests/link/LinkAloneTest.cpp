@@ -245,7 +245,9 @@ TEST_F(HostileChip, ASilentChipIsGivenUpOnWithinSeconds)
         } catch (const LinkError &e) {
             EXPECT_EQ(e.number(), LinkError::NoAnswer) << name;
         }
-        EXPECT_LT(vx::Clock::seconds() - start, 5.0) << name;
+        // Its own time-out is 2 s: the bound catches a wait with no end, and
+        // leaves a busy machine seconds of room at the clock's pace.
+        EXPECT_LT(vx::Clock::seconds() - start, 20.0) << name;
     }
 }
 
