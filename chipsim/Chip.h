@@ -240,6 +240,7 @@ private:
     void playTone(const ToneEvent &tone);
     void startPcm(const Command &cmd);
     bool pcmByte(quint8 b);
+    bool pcmData(quint8 b);
     void tickPcm(double t);
     void stopPcm();
     // The A/D converter and recording.
@@ -348,7 +349,8 @@ private:
         int trailingMarks = 0; // end marks still to be passed over
         int baudBefore = 0;
         double playedUntil = 0.0; // clock time the samples taken so far are played
-        double secondsPerByte = 0.0;
+        double secondsPerSample = 0.0;
+        bool countNext = false; // compressed: the next byte is a run's count
     } mPcm;
     QVector<PcmPlay> mPcmPlays;
 

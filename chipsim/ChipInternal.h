@@ -42,6 +42,29 @@ inline double rateOfCode(int code)
 
 inline constexpr int FastBaud = 115200;
 
+// The samples one byte of compressed sound data holds, read as the
+// converter's decoder reads it: two codes, high half first; a run marker (8)
+// in either half makes the next byte the count of its repeats, whatever its
+// value; 0x88 holds none. The writer keeps 0x80 out of every byte that holds
+// codes, so one there is the end mark: -1.
+inline int compressedSamples(quint8 b, bool &countNext)
+{
+    if (countNext) {
+        countNext = false;
+        return b;
+    }
+    if (b == 0x80)
+        return -1;
+    if (b == 0x88)
+        return 0;
+    if ((b >> 4) == 8) {
+        countNext = true;
+        return 0;
+    }
+    countNext = (b & 0x0F) == 8;
+    return countNext ? 1 : 2;
+}
+
 // Voice settings by command letter: the status field each fills, its
 // power-up value and its largest value in emulation and in native mode.
 struct SettingSlot

@@ -120,6 +120,7 @@ struct PcmPlay
     bool compressed = false;
     QByteArray header; // the 9 bytes of a marked file from its offset 7; empty for plain data
     QByteArray data;   // the samples, up to (not with) the end mark
+    qint64 samples = 0; // the samples the data holds, as they play
     bool ended = false; // the end mark arrived
 };
 

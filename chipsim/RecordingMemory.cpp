@@ -71,10 +71,23 @@ void Chip::recMemCommand(int id)
         return reply(0);
     }
     if (id == vx::proto::QPlay) {
-        // Play time: the data at the file's sample rate.
+        // Play time: the data's samples at the file's sample rate (a
+        // compressed byte holds two, a run's count as many as it says).
         const bool marked = pcm.size() >= 16 && quint8(pcm[8]) == 0xC0 && quint8(pcm[9]) == 0xDB;
-        const int code = (marked ? quint8(pcm[13]) : (pcm.size() > 3 ? quint8(pcm[3]) : 0)) & 0x7F;
-        const double seconds = std::max(0, int(pcm.size()) - (marked ? 16 : 4)) / rateOfCode(code);
+        const int code = marked ? quint8(pcm[13]) : (pcm.size() > 3 ? quint8(pcm[3]) : 0);
+        const qsizetype head = marked ? 16 : 4;
+        qint64 samples = std::max<qint64>(0, pcm.size() - head);
+        if (code & 0x80) {
+            samples = 0;
+            bool countNext = false;
+            for (qsizetype i = head; i < pcm.size(); ++i) {
+                const int n = compressedSamples(quint8(pcm[i]), countNext);
+                if (n < 0)
+                    break;
+                samples += n;
+            }
+        }
+        const double seconds = double(samples) / rateOfCode(code & 0x7F);
         sendFrame(vx::proto::QPlay, QByteArray(1, 0) + le32(quint32(seconds * 1000.0)));
         mPlayEnd = now() + std::max(seconds, 0.001);
         ensureTicking();

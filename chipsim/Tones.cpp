@@ -101,8 +101,7 @@ void Chip::startPcm(const Command &cmd)
     mPcm.active = true;
     mPcm.baudBefore = mBaud;
     mPcm.playedUntil = now();
-    // Compressed data holds two samples a byte.
-    mPcm.secondsPerByte = (play.compressed ? 2.0 : 1.0) / rateOfCode(play.rateCode);
+    mPcm.secondsPerSample = 1.0 / rateOfCode(play.rateCode);
     if (mBaud != 0 && mBaud != FastBaud)
         setLineBaud(FastBaud);
     takeData([this](quint8 b) { return pcmByte(b); });
@@ -122,17 +121,25 @@ bool Chip::pcmByte(quint8 b)
                 mPcm.header = 1;
             return true;
         }
-        p.data = p.header.left(p.header.size() - 1);
+        const QByteArray taken = p.header.left(p.header.size() - 1);
         p.header.clear();
-        mPcm.playedUntil = std::max(mPcm.playedUntil, now()) + double(p.data.size()) * mPcm.secondsPerByte;
         mPcm.header = 2;
+        for (char c : taken)
+            pcmData(quint8(c));
     } else if (mPcm.header == 1) {
         p.header.append(char(b));
         if (p.header.size() == 9)
             mPcm.header = 2;
         return true;
     }
-    if (b == 0x80) { // the end mark: what was taken plays out
+    return pcmData(b);
+}
+
+bool Chip::pcmData(quint8 b)
+{
+    PcmPlay &p = mPcmPlays.last();
+    const int samples = p.compressed ? compressedSamples(b, mPcm.countNext) : (b == 0x80 ? -1 : 1);
+    if (samples < 0) { // the end mark: what was taken plays out
         p.ended = true;
         mPcm.dataEnded = true;
         mPcm.trailingMarks = 2;
@@ -140,7 +147,8 @@ bool Chip::pcmByte(quint8 b)
         return false;
     }
     p.data.append(char(b));
-    mPcm.playedUntil = std::max(mPcm.playedUntil, now()) + mPcm.secondsPerByte;
+    p.samples += samples;
+    mPcm.playedUntil = std::max(mPcm.playedUntil, now()) + samples * mPcm.secondsPerSample;
     return true;
 }
 

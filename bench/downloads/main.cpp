@@ -1,11 +1,12 @@
-// A 256 KB chip PCM file downloaded through the program's download command into
-// the in-process chip, whose bytes (framing included) take their time on a
-// 115200-baud line (8N1: 11520 bytes a second) and which stores them at that
-// pace too, answering once all is stored. Prints the time from the command
-// to its closing message as a ratio to the line time of the file's bytes:
-// what the link's framing and waits cost on top; and the processor time the
-// whole process spent meanwhile, chip emulator included, as a share of it,
-// and how often the link's waits woke for each block it sent.
+// A 256 KB chip PCM file (the marked form) downloaded through the program's
+// download command into the in-process chip, whose bytes (framing included)
+// take their time on a 115200-baud line (8N1: 11520 bytes a second) and which
+// stores them at that pace too, answering once all is stored. Prints the time
+// from the command to its closing message as a ratio to the line time of the
+// file's bytes: what the link's framing and waits cost on top; and the
+// processor time the whole process spent meanwhile, chip emulator included,
+// as a share of it, and how often the link's waits woke for each block it
+// sent.
 
 #include "app/Globals.h"
 #include "app/startup/ui/ChipDownloads.h"
@@ -44,16 +45,15 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.pcm"));
-    // A chip PCM file in its plain form: the 24-bit data length, the rate
-    // code of 8000 Hz, then the samples.
+    // A chip PCM file in the marked form, the one the chip stores (the plain
+    // form is refused before a byte is sent): the 16-byte header, samples
+    // at 8000 Hz (-126..126) and the end mark, 256 KB in all.
     constexpr int kBytes = 256 * 1024;
-    QByteArray data;
-    for (int shift : {0, 8, 16})
-        data.append(char(((kBytes - 4) >> shift) & 0xFF));
-    data.append(char(78));
+    QByteArray samples;
     QRandomGenerator gen(11);
-    while (data.size() < kBytes)
-        data.append(char(gen.bounded(256)));
+    while (samples.size() < kBytes - 17)
+        samples.append(char(gen.bounded(-126, 127)));
+    const QByteArray data = chipsim::makeMarkedPcm(78, 1, samples);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
         return 1;

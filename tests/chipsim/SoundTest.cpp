@@ -1,10 +1,53 @@
 // Tones in both forms and as a music stream, and real-time sound at the
 // fast speed, sent as the programs send them.
+
+// The converter's headers come before Qt's, whose emit macro they would meet.
+#include "components/sonvert/Compression.h"
+#include "components/sonvert/PcmFile.h"
+
 #include "Rig.h"
+#include "tests/support/Bytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace linktest;
+
+namespace {
+
+// A tone, a pause and a tone as the converter compresses them into a chip PCM
+// file (plain form with the older rules, marked with the newer), the pause
+// just long enough for the run it becomes to carry the count byte `count`.
+QByteArray compressedWithRun(int count, bool marked)
+{
+    std::vector<std::uint8_t> s;
+    const auto tone = [&s] {
+        for (int k = 0; k < 4; ++k)
+            for (int v : {0, 35, 57, 57, 35, 0, -35, -57, -57, -35})
+                s.push_back(std::uint8_t(v));
+    };
+    tone();
+    s.insert(s.end(), std::size_t(count + (marked ? 2 : 5)), 0);
+    tone();
+    if (marked)
+        s.push_back(sonvert::kEndMark);
+    auto data = sonvert::compressSamples(s, marked ? sonvert::CodecRules::Newer : sonvert::CodecRules::Older);
+    if (marked)
+        sonvert::appendEndMark(data);
+    const auto file = sonvert::buildPcmFile(marked ? sonvert::PcmForm::Marked : sonvert::PcmForm::Plain,
+                                            78 | sonvert::kCompressedBit, marked ? 5 : 0, data);
+    return QByteArray(reinterpret_cast<const char *>(file.data()), qsizetype(file.size()));
+}
+
+// The samples the converter's own decoder makes of compressed data.
+qint64 decodedSamples(const QByteArray &data, bool marked)
+{
+    return qint64(sonvert::decompressSamples({reinterpret_cast<const std::uint8_t *>(data.constData()),
+                                              std::size_t(data.size())},
+                                             marked ? sonvert::CodecRules::Newer : sonvert::CodecRules::Older)
+                      .size());
+}
+
+} // namespace
 
 TEST(Sound, ToneCommandsInBothFormsAndTheMusicStream)
 {
@@ -63,18 +106,33 @@ TEST(Sound, RealTimeSoundAtTheFastSpeedThenBack)
 {
     const QByteArray plain = QByteArray::fromHex("0102030405060708090a0b0c0d0e0f10");
     const QByteArray marked = chipsim::makeMarkedPcm(78, 5, QByteArray::fromHex("112233445566778899"));
-    const struct
+    struct Case
     {
         QByteArray command, blocks; // blocks as the player sends them, end mark included
         QByteArray header, data;
         bool ended;
-    } cases[] = {
-        {"78#", plain + '\x80', "", plain, true},
-        {"206%", marked.mid(7), marked.mid(7, 9), QByteArray::fromHex("112233445566778899"), true},
-        {"78#", plain.left(5), "", plain.left(5), true}, // stopped early: the end mark ends it
-        {"78#", QByteArray(1, '\x80'), "", "", true},
+        qint64 samples; // compressed: two a byte, a run's count more, none for 0x88
     };
+    std::vector<Case> cases = {
+        {"78#", plain + '\x80', "", plain, true, 16},
+        {"206%", marked.mid(7), marked.mid(7, 9), QByteArray::fromHex("112233445566778899"), true, 16},
+        {"78#", plain.left(5), "", plain.left(5), true, 5}, // stopped early: the end mark ends it
+        {"78#", QByteArray(1, '\x80'), "", "", true, 0},
+    };
+    // A run's count byte is a count whatever its value, 128 included, in
+    // both forms: the player sends the plain form's data and the marked
+    // form's from offset 7 without its own end mark, then an end mark.
+    for (int count : {127, 128, 129, 255}) {
+        for (bool isMarked : {false, true}) {
+            const QByteArray file = compressedWithRun(count, isMarked);
+            const QByteArray data = file.mid(isMarked ? 16 : 4).chopped(isMarked ? 1 : 0);
+            EXPECT_TRUE(data.contains(vxtest::bytes({isMarked ? 0x08 : 0x8F, count}))) << count;
+            cases.push_back({"78%", file.mid(isMarked ? 7 : 4).chopped(isMarked ? 1 : 0) + '\x80',
+                             isMarked ? file.mid(7, 9) : QByteArray(), data, true, decodedSamples(data, isMarked)});
+        }
+    }
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.blocks.toHex().constData());
         SimLine line;
         line.send("\x18" + C + c.command);
         EXPECT_EQ(line.chip->lineBaud(), 115200);
@@ -91,11 +149,48 @@ TEST(Sound, RealTimeSoundAtTheFastSpeedThenBack)
         EXPECT_EQ(p.compressed, c.command.endsWith('%'));
         EXPECT_EQ(p.header, c.header);
         EXPECT_EQ(p.data, c.data);
+        EXPECT_EQ(p.samples, c.samples);
         EXPECT_EQ(p.ended, c.ended);
         for (const chipsim::LoggedByte &b : line.chip->byteLog())
             EXPECT_TRUE(b.accepted) << int(b.byte) << " at " << b.baud;
         line.send(C + "99i" + NUL);
         EXPECT_EQ(line.readFor(1), QByteArray("c")) << "the line is back at its speed";
         EXPECT_TRUE(line.chip->spokenText().isEmpty());
+    }
+}
+
+TEST(Sound, AStoredCompressedSoundPlaysForAllItsSamples)
+{
+    // A sound library entry as the chip stores it from either flavour: the
+    // newer one's (length, code byte, tag, the marked file's data) and the
+    // older one's (the plain file whole). The play the chip announces lasts
+    // as long as the samples the decoder makes of the data.
+    for (int count : {127, 128, 129, 255}) {
+        for (bool tagged : {false, true}) {
+            SCOPED_TRACE(std::to_string(count) + (tagged ? " newer" : " older"));
+            const QByteArray file = compressedWithRun(count, tagged);
+            QByteArray lib = vxtest::kSoundLibraryHead + (tagged ? file.mid(10) : file);
+            if (!tagged)
+                lib.replace(5, 3, "100").replace(31, 2, vxtest::bytes({1, 0})); // the entry count
+            if (lib.size() % 2 == 0)
+                lib.append('\0');
+            const qsizetype length = lib.size() - 29;
+            lib.replace(9, 4, vxtest::bytes({int(length & 0xFF), int(length >> 8), 0, 0}));
+            quint16 sum = 0;
+            for (qsizetype i = 9; i < lib.size(); ++i)
+                sum = quint16(sum + quint8(lib[i]));
+            lib += vxtest::bytes({sum & 0xFF, sum >> 8});
+            QVector<chipsim::RecFile> files;
+            ASSERT_EQ(chipsim::readSoundLibrary(lib, tagged, &files), 0);
+            ASSERT_EQ(files.size(), 1);
+
+            SimLine line;
+            ASSERT_TRUE(line.chip->addRecFile(files[0].tag, files[0].pcm));
+            line.send(C + "35?" + vxtest::bytes({0, 0, 0, 0, 0})); // play the first file
+            const qint64 samples = decodedSamples(file.mid(tagged ? 16 : 4).chopped(tagged ? 1 : 0), tagged);
+            const auto ms = quint32(double(samples) / (617000.0 / 77) * 1000.0);
+            EXPECT_EQ(line.readFor(9).left(9).toHex(),
+                      chipsim::Chip::frame(35, vxtest::bytes({0, int(ms & 0xFF), int(ms >> 8), 0, 0})).toHex());
+        }
     }
 }
