@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundPlayer.h"
+#include "platform/ui/WrittenLines.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Ui.h"
@@ -21,6 +22,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -483,6 +486,66 @@ TEST(QtPrompter, AWidenedBoxStandsCentredOverItsOwnerAndOnTheScreen)
             EXPECT_LE((where.center() - centre).manhattanLength(), 2) << where.x() << "," << where.y();
         else
             EXPECT_EQ(where.left(), screen.left());
+    }
+}
+
+// A box is never taller than its screen, however long its text: the text
+// scrolls inside it to its end, and its buttons stand on the screen. On
+// every screen there is (the tests' platform has screens of several heights).
+TEST(QtPrompter, ABoxFitsItsScreenAndItsTextScrollsInside)
+{
+    QString files;
+    for (int i = 0; files.size() < 8000; ++i)
+        files += QStringLiteral("/home/user/voice/greeting-%1.pcm\r\n").arg(i, 3, 10, QLatin1Char('0'));
+    QString paragraph;
+    while (paragraph.size() < 50000)
+        paragraph += QStringLiteral("The chip did not answer the command that was sent to it. ");
+    const struct
+    {
+        const char *what;
+        QString text;
+    } rows[] = {
+        {"short", QStringLiteral("The transfer failed.")},
+        {"about 8,000 characters", QStringLiteral("These files were not found:\r\n") + files},
+        {"about 50,000 characters", paragraph},
+        {"one unbroken word", QString(20000, QLatin1Char('w'))},
+    };
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect room = screen->availableGeometry();
+        QWidget owner;
+        owner.resize(300, 200);
+        owner.move(room.topLeft() + QPoint(40, 40));
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + " on a screen " + std::to_string(room.height()) + " high");
+            QRect frame;
+            QStringList off; // buttons not on the screen
+            int reach = 0;   // the height of the text that can be brought into view
+            int needed = 0;
+            const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+                auto *box = static_cast<QMessageBox *>(w);
+                frame = box->frameGeometry();
+                for (QAbstractButton *b : box->buttons())
+                    if (!b->isVisible() || !room.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+                        off << b->text();
+                const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                needed = messageHeight(label, label->width());
+                const auto *area = qobject_cast<QScrollArea *>(label->parentWidget()->parentWidget());
+                reach = std::min(label->height(), area ? area->viewport()->height() + area->verticalScrollBar()->maximum()
+                                                       : label->height());
+                box->buttons().first()->click();
+            });
+            Prompt p;
+            p.text = row.text;
+            p.buttons = Buttons::YesNo;
+            p.icon = Icon::Exclamation;
+            QtPrompter(&owner).ask(p);
+            EXPECT_TRUE(room.contains(frame)) << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
+                                              << frame.y();
+            EXPECT_TRUE(off.isEmpty()) << off.join(QLatin1Char(' ')).toStdString();
+            EXPECT_GE(reach, needed);
+        }
     }
 }
 
