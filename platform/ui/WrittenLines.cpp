@@ -316,6 +316,31 @@ bool MessageText::eventFilter(QObject *, QEvent *e)
     }
 }
 
+// Page Up and Page Down, wherever the focus stands in the window, page
+// through the room its text scrolls in: the room itself takes no focus, as
+// a frame that holds it would not show it.
+class PageKeys : public QObject
+{
+public:
+    PageKeys(QWidget *window, QScrollArea *room) : QObject(room), mRoom(room) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+            return false;
+        mRoom->verticalScrollBar()->triggerAction(key == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                                         : QAbstractSlider::SliderPageStepAdd);
+        return true;
+    }
+
+private:
+    QScrollArea *mRoom;
+};
+
 } // namespace
 
 void showAsMessage(QLabel *label)
@@ -424,6 +449,8 @@ void fitWrittenLines(QWidget *window, QLabel *label)
             room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             room->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             room->setWidgetResizable(false);
+            room->setFocusPolicy(Qt::NoFocus);
+            new PageKeys(window, room);
             delete layout->replaceWidget(label, room);
             room->setWidget(label);
             room->setFixedHeight(label->height());

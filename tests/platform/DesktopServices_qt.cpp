@@ -207,7 +207,7 @@ TEST(QtPrompter, AFileDialogReadsTheNameAsTyped)
         {Text, QStringLiteral("\"\""), "said:There is no name between the quotation marks.|in:$D"},
         {Text, QStringLiteral("~/\"\""), "said:There is no name between the quotation marks.|in:$D"},
         {Text, QStringLiteral("~vx-no-such-user/"), "said:The folder $D/~vx-no-such-user does not exist.|in:$D"},
-        {Text, QStringLiteral("~%1/").arg(userName), "in:$U"},
+        {Text, QStringLiteral("~$USER/"), "in:$U"},
         {Text, tooLong, "said:The name is longer than $D allows.|in:$D"},
         {Wave, QStringLiteral("~"), "in:$H"},
         {Wave, QStringLiteral("~/"), "in:$H"},
@@ -227,7 +227,7 @@ TEST(QtPrompter, AFileDialogReadsTheNameAsTyped)
         {Open, QStringLiteral("zz/"), "said:The folder $D/zz does not exist.|in:$D"},
         {Open, QStringLiteral("nodir/sub/"), "said:The folder $D/nodir/sub does not exist.|in:$D"},
         {Open, QStringLiteral("\"\""), "said:There is no name between the quotation marks.|in:$D"},
-        {Open, QStringLiteral("~%1/").arg(userName), "in:$U"},
+        {Open, QStringLiteral("~$USER/"), "in:$U"},
         {Folder, QStringLiteral("~"), "chose:$H"},
         {Folder, QStringLiteral("~/"), "chose:$H"},
         {Folder, QStringLiteral("~/docs/"), "chose:$H/docs"},
@@ -237,14 +237,16 @@ TEST(QtPrompter, AFileDialogReadsTheNameAsTyped)
         {Folder, QStringLiteral("zz/"), "said:The folder $D/zz does not exist.|in:$D"},
         {Folder, QStringLiteral("nodir/sub/"), "said:The folder $D/nodir/sub does not exist.|in:$D"},
         {Folder, QStringLiteral("\"\""), "said:There is no name between the quotation marks.|in:$D"},
-        {Folder, QStringLiteral("~%1/").arg(userName), "chose:$U"},
+        {Folder, QStringLiteral("~$USER/"), "chose:$U"},
     };
     const QByteArray homeBefore = qgetenv("HOME");
     for (const auto &row : rows) {
         const auto &kind = kinds[row.kind];
         SCOPED_TRACE(std::string(kind.title) + ": " + row.typed.toStdString());
-        if (row.typed.startsWith(QStringLiteral("~") + userName) && (userName.isEmpty() || !QFileInfo(userHome).isDir()))
+        const bool byName = row.typed.contains(QLatin1String("$USER"));
+        if (byName && (userName.isEmpty() || !QFileInfo(userHome).isDir()))
             continue; // no user by name here
+        const QString typed = QString(row.typed).replace(QLatin1String("$USER"), userName);
         qputenv("HOME", QFile::encodeName(homes[row.kind]));
         QString outcome;
         const vxtest::ShowWatch notice(isA<QMessageBox>, [&](QWidget *w) {
@@ -258,7 +260,7 @@ TEST(QtPrompter, AFileDialogReadsTheNameAsTyped)
             // Typed there, as a user types: the field has the focus.
             EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
             edit->setFocus();
-            edit->setText(row.typed);
+            edit->setText(typed);
             QTest::keyClick(edit, Qt::Key_Return);
             if (dlg->isVisible()) {
                 outcome += QStringLiteral("in:") + dlg->directory().absolutePath();
@@ -523,6 +525,8 @@ TEST(QtPrompter, ABoxFitsItsScreenAndItsTextScrollsInside)
             QStringList off; // buttons not on the screen
             int reach = 0;   // the height of the text that can be brought into view
             int needed = 0;
+            bool paged = false;
+            bool tabbed = true;
             const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
                 auto *box = static_cast<QMessageBox *>(w);
                 frame = box->frameGeometry();
@@ -532,8 +536,17 @@ TEST(QtPrompter, ABoxFitsItsScreenAndItsTextScrollsInside)
                 const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
                 needed = messageHeight(label, label->width());
                 const auto *area = qobject_cast<QScrollArea *>(label->parentWidget()->parentWidget());
-                reach = std::min(label->height(), area ? area->viewport()->height() + area->verticalScrollBar()->maximum()
-                                                       : label->height());
+                reach = label->height();
+                if (area)
+                    reach = std::min(reach, area->viewport()->height() + area->verticalScrollBar()->maximum());
+                // Page Down pages through the text from a button; Tab goes
+                // from button to button, never to a text it would not show.
+                QWidget *button = box->defaultButton();
+                QTest::keyClick(button, Qt::Key_PageDown);
+                paged = area && area->verticalScrollBar()->value() > 0;
+                for (const QWidget *stop : box->findChildren<QWidget *>())
+                    tabbed &= !stop->isVisible() || !(stop->focusPolicy() & Qt::TabFocus) ||
+                              qobject_cast<const QAbstractButton *>(stop);
                 box->buttons().first()->click();
             });
             Prompt p;
@@ -545,6 +558,8 @@ TEST(QtPrompter, ABoxFitsItsScreenAndItsTextScrollsInside)
                                               << frame.y();
             EXPECT_TRUE(off.isEmpty()) << off.join(QLatin1Char(' ')).toStdString();
             EXPECT_GE(reach, needed);
+            EXPECT_EQ(paged, needed > room.height());
+            EXPECT_TRUE(tabbed);
         }
     }
 }

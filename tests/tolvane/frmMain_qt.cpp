@@ -602,7 +602,8 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         {"a word of 110 characters", QStringLiteral("The file %1 is empty.").arg(name110), false},
         {"a word of 190 characters", QStringLiteral("The file %1 is empty.").arg(name190), false},
         {"several long words", QStringLiteral("%1 and %2 and\r\n%3").arg(name110, name190, name110), false},
-        {"lines ended by CR LF", QStringLiteral("The chip did not answer.\r\nCheck the cable.\r\n\r\nTry again."), false},
+        {"lines ended by CR LF", QStringLiteral("The chip did not answer.\r\nCheck the cable.\r\n\r\nTry again."),
+         false},
         {"lines ended by LF", QStringLiteral("The chip did not answer.\nCheck the cable.\n\nTry again."), false},
         {"lines ended by CR", QStringLiteral("The chip did not answer.\rCheck the cable.\r\rTry again."), false},
         {"about 8,000 characters", QStringLiteral("These files were not found:\r\n") + files, false},
@@ -625,7 +626,8 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
             if (!b->isVisibleTo(window) || qobject_cast<const QRadioButton *>(b))
                 continue;
-            EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint()), b->size()))) << b->text().toStdString() << " stands off the screen";
+            EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+                << b->text().toStdString() << " stands off the screen";
         }
         // Nothing is drawn through the label's right edge.
         const QImage drawn = const_cast<QLabel *>(label)->grab().toImage();
@@ -644,7 +646,8 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         // Where the label is taller than the room it is shown in, its room
         // scrolls to its end.
         const auto *area = qobject_cast<const QScrollArea *>(label->parentWidget()->parentWidget());
-        EXPECT_GE(area ? area->viewport()->height() + area->verticalScrollBar()->maximum() : label->height(), label->height());
+        EXPECT_GE(area ? area->viewport()->height() + area->verticalScrollBar()->maximum() : label->height(),
+                  label->height());
         EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')).toStdString(),
                   QString(text).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString())
             << "nothing left out";
@@ -711,7 +714,10 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         p.icon = vx::Icon::Exclamation;
         boxes.ask(p);
         // Copied, its lines end as the desktop's do.
-        const std::string lf = QString(row.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString();
+        const std::string lf = QString(row.text)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                   .toStdString();
         EXPECT_EQ(copied.toStdString(), lf);
         EXPECT_EQ(menued.toStdString(), lf);
         EXPECT_EQ(dragged.toStdString(), lf);
