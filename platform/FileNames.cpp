@@ -1,11 +1,16 @@
 #include "platform/FileNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace vx {
 
@@ -148,6 +153,25 @@ QString typedSaveName(const QString &typed, const QString &defaultSuffix)
     if (!defaultSuffix.isEmpty() && !last.contains(QLatin1Char('.')))
         return typed + QLatin1Char('.') + defaultSuffix;
     return typed;
+}
+
+QString typedHomeName(const QString &typed, const QString &folder)
+{
+    if (!typed.startsWith(QLatin1Char('~')) || pathExists(folder + QLatin1Char('/') + typed))
+        return typed;
+    qsizetype slash = typed.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        slash = typed.size();
+    const QString user = typed.mid(1, slash - 1);
+    if (user.isEmpty())
+        return QDir::homePath() + typed.mid(slash);
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwnam_r(fileNameBytes(user).constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return typed;
+    return fileNameFromBytes(found->pw_dir) + typed.mid(slash);
 }
 
 } // namespace vx

@@ -42,4 +42,10 @@ namespace vx {
 // none. Empty when the marks hold nothing.
 [[nodiscard]] QString typedSaveName(const QString &typed, const QString &defaultSuffix);
 
+// A name typed in a file dialog whose folder is folder, with a leading "~"
+// read as the home folder and "~user" as that user's, as the shell reads
+// them. A name that stands in folder as typed, and "~user" of a user the
+// system does not know, come back as typed.
+[[nodiscard]] QString typedHomeName(const QString &typed, const QString &folder);
+
 } // namespace vx

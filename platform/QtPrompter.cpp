@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace vx {
 
 namespace {
@@ -139,43 +141,81 @@ private:
     bool mActivated = false;
 };
 
-// Qt's own file dialog reads quotation marks as a list of names ("a" "b"),
-// so that odd "q".txt would be saved as q.txt, and looks for a folder typed
-// by name in the program's folder rather than its own, so that a folder
-// typed would be saved as a file of that name. A save dialog asks for one
-// name: it takes the name as typed. A name wholly in one pair of marks is
-// the usual way to keep the extension from being added: it is saved as what
-// stands inside, as it stands, after a folder too.
-class SaveNameDialog : public QFileDialog
+// Qt's own file dialog reads a name typed in it well in most forms, and
+// each of those is kept here: a leading "~" or "~user" is that home folder
+// (unless a name so typed stands in the dialog's folder), a relative name is
+// in the dialog's folder and an absolute one stands as typed, ".." and
+// "../x" reach the folder above, a folder typed is gone to (chosen, in a
+// folder browse), the default extension is added to a last part without a
+// dot, a file that is there is asked about before it is replaced, and a name
+// longer than its folder allows is refused. But it reads quotation marks as
+// a list of names ("a" "b"), so that odd "q".txt would be saved as q.txt and
+// sub/"q.v2" is looked for in its own folder; it looks for a folder typed by
+// name in the program's folder, so that a folder typed would be saved as a
+// file of that name; and a name in a folder that is not there it saves, or
+// answers in three lines. A save dialog asks for one name: it reads every
+// name typed here. An open dialog and a folder browse read here the names
+// Qt misreads, and leave it the rest (a list of names among them).
+class FileNameDialog : public QFileDialog
 {
 public:
     using QFileDialog::QFileDialog;
-    // The file chosen, when the name typed was read here.
+    // The file or folder chosen, when the name typed was read here.
     QString typedFile;
 
     void accept() override
     {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (acceptMode() != AcceptSave || !edit || !edit->isVisible() || !readsHere(edit->text())) {
+        const QString typed =
+            edit && edit->isVisible() ? typedHomeName(edit->text(), directory().absolutePath()) : QString();
+        if (!readsHere(typed)) {
             QFileDialog::accept();
             return;
         }
-        const QString typed = edit->text();
-        const QString name = isFolder(typed) ? typed : typedSaveName(typed, defaultSuffix());
-        if (name.isEmpty())
-            return;
-        const QFileInfo file(directory().absoluteFilePath(name));
-        if (file.isDir()) {
-            // The folder stays in the field, whole, so that a name typed
-            // after it is saved there.
-            const QString folder = QDir::cleanPath(file.absoluteFilePath());
-            setDirectory(folder);
-            edit->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+        const bool save = acceptMode() == AcceptSave;
+        const bool folders = fileMode() == Directory;
+        const QString name = isFolder(typed) ? typed : typedSaveName(typed, save ? defaultSuffix() : QString());
+        if (name.isEmpty()) {
+            say(QStringLiteral("There is no name between the quotation marks."));
             return;
         }
-        if (name.endsWith(QLatin1Char('/')))
-            return; // a folder that is not there: no file to save
-        if (file.exists() && !testOption(DontConfirmOverwrite) &&
+        const QFileInfo file(directory().absoluteFilePath(name));
+        if (file.isDir() && !folders) {
+            const QString folder = QDir::cleanPath(file.absoluteFilePath());
+            setDirectory(folder);
+            // In a save dialog the folder stays in the field, whole, so that
+            // a name typed after it is saved there.
+            if (save)
+                edit->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+            else
+                edit->clear();
+            return;
+        }
+        // The folder the name is in, or the one it names.
+        const QString folder =
+            QDir::cleanPath(folders || name.endsWith(QLatin1Char('/')) ? file.absoluteFilePath() : file.absolutePath());
+        if (!QFileInfo(folder).isDir()) {
+            say(pathExists(folder) ? QStringLiteral("%1 is not a folder.").arg(folder)
+                                   : QStringLiteral("The folder %1 does not exist.").arg(folder));
+            return;
+        }
+        if (folders) {
+            typedFile = folder;
+            QDialog::accept();
+            return;
+        }
+        if (!save && !file.exists()) {
+            say(QStringLiteral("The file %1 does not exist.").arg(file.absoluteFilePath()));
+            return;
+        }
+        if (save && !file.exists()) {
+            const long longest = ::pathconf(fileNameBytes(folder).constData(), _PC_NAME_MAX);
+            if (longest > 0 && fileNameBytes(file.fileName()).size() > longest) {
+                say(QStringLiteral("The name is longer than %1 allows.").arg(folder));
+                return;
+            }
+        }
+        if (save && file.exists() && !testOption(DontConfirmOverwrite) &&
             QMessageBox::warning(this, windowTitle(),
                                  QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
@@ -189,12 +229,29 @@ private:
     {
         return !typed.isEmpty() && QFileInfo(directory().absoluteFilePath(typed)).isDir();
     }
-    // Names with marks, and folders, are read here; Qt reads the others
-    // rightly (a plain name, "..").
+    // Every name but ".." in a save dialog. Elsewhere: one pair of marks
+    // wholly around the last part, or around nothing; a name ending in "/"
+    // that is no folder; a name in a folder that is not there; in a folder
+    // browse, any name of no folder.
     [[nodiscard]] bool readsHere(const QString &typed) const
     {
-        return typed.contains(QLatin1Char('"')) || typed.endsWith(QLatin1Char('/')) ||
-               (typed != QLatin1String("..") && isFolder(typed));
+        if (typed.isEmpty() || typed == QLatin1String(".."))
+            return false;
+        if (acceptMode() == AcceptSave)
+            return true;
+        if (typed.contains(QLatin1Char('"')))
+            return typedSaveName(typed, QString()) != typed;
+        if (isFolder(typed))
+            return false;
+        const QFileInfo file(directory().absoluteFilePath(typed));
+        return fileMode() == Directory || typed.endsWith(QLatin1Char('/')) || !QFileInfo(file.absolutePath()).isDir();
+    }
+    // One line, and the dialog stays open.
+    void say(const QString &text)
+    {
+        WrittenLinesBox box(QMessageBox::Warning, windowTitle(), text, this);
+        box.addButton(QMessageBox::Ok);
+        box.exec();
     }
 };
 
@@ -280,7 +337,7 @@ Reply QtPrompter::ask(const Prompt &p)
     }
     case PromptKind::OpenFile:
     case PromptKind::SaveFile: {
-        SaveNameDialog dlg(mParent, p.title);
+        FileNameDialog dlg(mParent, p.title);
         const QStringList filters = qtFilters(p.filter);
         if (!filters.isEmpty()) {
             dlg.setNameFilters(filters);
@@ -322,8 +379,13 @@ Reply QtPrompter::ask(const Prompt &p)
         return r;
     }
     case PromptKind::Folder: {
-        const QString dir = QFileDialog::getExistingDirectory(mParent, p.title,
-                                                              p.initialDir.isEmpty() ? QDir::homePath() : p.initialDir);
+        FileNameDialog dlg(mParent, p.title);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        dlg.setDirectory(p.initialDir.isEmpty() ? QDir::homePath() : p.initialDir);
+        const QString dir = dlg.exec() != QDialog::Accepted ? QString()
+                            : dlg.typedFile.isEmpty()       ? dlg.selectedFiles().value(0)
+                                                            : dlg.typedFile;
         if (!dir.isEmpty()) {
             r.files = {dir};
             r.accepted = true;

@@ -1,5 +1,7 @@
 #include "platform/ui/WrittenLines.h"
 
+#include "platform/TextFiles.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,6 +14,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -27,6 +32,8 @@ namespace {
 constexpr int kTitleBarRoom = 150;
 // The longest line a writer breaks by hand.
 constexpr int kParagraphChars = 120;
+// The object name of the room a text taller than its screen scrolls in.
+constexpr char kScrollRoom[] = "vx_message_scroll";
 // U+2060: no line break on either side, no width. Only ever in what is
 // drawn, never in a label's text.
 constexpr QChar kWordJoiner(0x2060);
@@ -183,11 +190,13 @@ private:
         mCursor = cursor;
         mLabel->update();
     }
+    // A message may be written with CR LF or CR; what is copied ends its
+    // lines as the desktop's text does, with LF.
     void copy(QClipboard::Mode mode) const
     {
         QClipboard *clipboard = QApplication::clipboard();
         if (!selected().isEmpty() && (mode == QClipboard::Clipboard || clipboard->supportsSelection()))
-            clipboard->setText(selected(), mode);
+            clipboard->setText(normalizeLineBreaks(selected()), mode);
     }
     void paint();
     bool mouse(QMouseEvent *e);
@@ -307,6 +316,31 @@ bool MessageText::eventFilter(QObject *, QEvent *e)
     }
 }
 
+// Page Up and Page Down, wherever the focus stands in the window, page
+// through the room its text scrolls in: the room itself takes no focus, as
+// a frame that holds it would not show it.
+class PageKeys : public QObject
+{
+public:
+    PageKeys(QWidget *window, QScrollArea *room) : QObject(room), mRoom(room) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+            return false;
+        mRoom->verticalScrollBar()->triggerAction(key == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                                         : QAbstractSlider::SliderPageStepAdd);
+        return true;
+    }
+
+private:
+    QScrollArea *mRoom;
+};
+
 } // namespace
 
 void showAsMessage(QLabel *label)
@@ -346,7 +380,14 @@ void fitWrittenLines(QWidget *window, QLabel *label)
         return;
     showAsMessage(label);
     layout->activate();
-    // What the window holds beside the label's text: icon, margins, spacing.
+    // The text stands in the window's layout itself, or in the room it
+    // scrolls in once it has needed one.
+    auto *room = label->parentWidget() ? qobject_cast<QScrollArea *>(label->parentWidget()->parentWidget()) : nullptr;
+    if (room && room->objectName() != QLatin1String(kScrollRoom))
+        room = nullptr;
+    QWidget *column = room ? static_cast<QWidget *>(room) : label;
+    // What the window holds beside the label's text: icon, margins, spacing,
+    // and the scroll bar of its room.
     const int around = window->width() - textRect(label).width();
     const QString text = label->text();
     const QFontMetrics fm = label->fontMetrics();
@@ -360,11 +401,15 @@ void fitWrittenLines(QWidget *window, QLabel *label)
     // to wrap: it does not stretch the box across the screen.
     const int paragraph = around + kParagraphChars * fm.averageCharWidth();
     // The window's frame, or its owner's while it has none yet, stays on the
-    // screen too.
+    // screen too; with neither, a title bar's.
     const QWidget *framed = window->frameGeometry().size() == window->size() && window->parentWidget()
                                 ? window->parentWidget()->window()
                                 : window;
-    const int screen = window->screen()->availableGeometry().width() - (framed->frameGeometry().width() - framed->width());
+    const QRect available = window->screen()->availableGeometry();
+    const int screen = available.width() - (framed->frameGeometry().width() - framed->width());
+    const int titleBar = framed->frameGeometry().height() - framed->height();
+    const int tallest =
+        available.height() - (titleBar > 0 ? titleBar : window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
     // A path stands whole on its line where the screen is wide enough for
     // it; one wider breaks as the words do.
     const int path = around + widestPath(fm, text) + 2;
@@ -373,13 +418,52 @@ void fitWrittenLines(QWidget *window, QLabel *label)
     width = std::min(width, screen);
     // The label is as wide as the window leaves it and as tall as its lines
     // are there: the window is laid out around it.
-    const int labelWidth = label->width() + width - window->width();
-    label->setMinimumWidth(labelWidth);
-    label->setFixedHeight(messageHeight(label, labelWidth));
-    layout->activate();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                   : layout->totalMinimumSize().height();
-    window->setFixedSize(width, std::max(height, layout->totalMinimumSize().height()));
+    int columnWidth = column->width() + width - window->width();
+    const auto height = [&] {
+        layout->activate();
+        return std::max(layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : 0,
+                        layout->totalMinimumSize().height());
+    };
+    // In its room the label leaves the scroll bar its width; the room is as
+    // tall as the lines, or as the screen leaves it.
+    const auto fitRoom = [&] {
+        const int inner = columnWidth - room->verticalScrollBar()->sizeHint().width() - 2 * room->frameWidth();
+        label->setMinimumWidth(0);
+        label->setFixedSize(inner, messageHeight(label, inner));
+        room->setFixedWidth(columnWidth);
+        // Set once: a room made taller for a moment would lose its place.
+        const int rest = height() - room->height();
+        room->setFixedHeight(std::max(std::min(label->height() + 2 * room->frameWidth(), tallest - rest),
+                                      3 * fm.lineSpacing()));
+    };
+    if (room) {
+        fitRoom();
+    } else {
+        label->setMinimumWidth(columnWidth);
+        label->setFixedHeight(messageHeight(label, columnWidth));
+        if (height() > tallest) {
+            // Taller than the screen: the text scrolls inside, the buttons
+            // stay on the screen.
+            room = new QScrollArea(window);
+            room->setObjectName(QLatin1String(kScrollRoom));
+            room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            room->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            room->setWidgetResizable(false);
+            room->setFocusPolicy(Qt::NoFocus);
+            new PageKeys(window, room);
+            delete layout->replaceWidget(label, room);
+            room->setWidget(label);
+            room->setFixedHeight(label->height());
+            room->show();
+            // The lines keep their width beside the scroll bar.
+            const int bar = std::min(room->verticalScrollBar()->sizeHint().width() + 2 * room->frameWidth(),
+                                     screen - width);
+            width += bar;
+            columnWidth += bar;
+            fitRoom();
+        }
+    }
+    window->setFixedSize(width, height());
 }
 
 } // namespace vx

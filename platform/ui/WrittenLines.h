@@ -17,7 +17,10 @@ namespace vx {
 // (below) stands whole on its line where the screen is wide enough, and the
 // window's title reads whole in a title bar; never wider than the screen the
 // window is on. A text without a line break wraps as before. The window's
-// height is what the lines take at its new width; it keeps a fixed size.
+// height is what the lines take at its new width, never more than its screen
+// holds: a text taller than that scrolls inside (the label moves into a
+// scroll area in its place), the rest of the window on the screen. It keeps a
+// fixed size.
 // The label shows its text as showAsMessage lays it out.
 void fitWrittenLines(QWidget *window, QLabel *label);
 
@@ -26,7 +29,7 @@ void fitWrittenLines(QWidget *window, QLabel *label);
 // each file path (a word that holds a "/") kept whole on its line where a
 // line holds it, and a word wider than the line broken inside itself. The
 // label's text stays the message as written: selected and copied, or read
-// out, it holds nothing the layout added. A label that lets its text be
+// out, it holds nothing the layout added (copied, its lines end with LF). A label that lets its text be
 // selected with the mouse still does (and Ctrl+A, Ctrl+C, its context menu).
 void showAsMessage(QLabel *label);
 

@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/QtPrompter.h"
 #include "platform/SoundPlayer.h"
+#include "platform/ui/WrittenLines.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Ui.h"
@@ -21,6 +22,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,40 +136,154 @@ TEST(QtPrompter, AFileDialogWithoutAFolderStartsAtHome)
     EXPECT_EQ(shown, QDir(QDir::homePath()).absolutePath());
 }
 
-// The name typed into a save dialog is the name chosen, quotation marks and
-// all: never a name read out of it. A name wholly in one pair of marks is
-// what stands inside, with no extension added.
-TEST(QtPrompter, ASaveDialogTakesTheNameAsTyped)
+// The name typed into a file dialog, then Enter: what is chosen, where the
+// dialog goes, or what it says while it stays open. A save dialog takes the
+// name as typed, quotation marks and all: a name wholly in one pair of marks
+// is what stands inside, with no extension added. A leading "~" is a home
+// folder in every form of the name, in every kind of dialog; a folder that is
+// not there is said in one line.
+TEST(QtPrompter, AFileDialogReadsTheNameAsTyped)
 {
-    const QString dir = QString::fromStdString(vxtest::freshDir("save-typed"));
+    const QString dir = QString::fromStdString(vxtest::freshDir("typed"));
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("sub")));
     const struct
     {
-        QString typed;
-        QString saved;
-    } cases[] = {
-        {QStringLiteral("odd \"q\".txt"), QStringLiteral("odd \"q\".txt")},
-        {QStringLiteral("odd \"q\""), QStringLiteral("odd \"q\".txt")},
-        {QStringLiteral("plain"), QStringLiteral("plain.txt")},
-        {QStringLiteral("\"notes.v2\""), QStringLiteral("notes.v2")},
-        {QStringLiteral("\"notes\""), QStringLiteral("notes")},
-        {QStringLiteral("\"a\" \"b\""), QStringLiteral("\"a\" \"b\".txt")},
+        PromptKind kind;
+        const char *title;
+        const char *filter;
+        const char *suffix;
+    } kinds[] = {
+        {PromptKind::SaveFile, "Save Text File As", "Text File (*.txt)|*.txt|All Files (*.*)|*.*", "txt"},
+        {PromptKind::SaveFile, "Save Wave File As", "Wave File (*.wav)", "wav"},
+        {PromptKind::OpenFile, "Choose File to Open", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*", ""},
+        {PromptKind::Folder, "Select the location", "", ""},
     };
-    for (const auto &[typed, saved] : cases) {
-        SCOPED_TRACE(typed.toStdString());
-        const vxtest::ShowWatch answer(isA<QFileDialog>, [&](QWidget *dlg) {
-            dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
-            QMetaObject::invokeMethod(dlg, "accept");
-        });
-        QtPrompter prompter;
-        Prompt p;
-        p.kind = PromptKind::SaveFile;
-        p.title = QStringLiteral("Save Text File As");
-        p.initialDir = dir;
-        p.defaultSuffix = QStringLiteral("txt");
-        const Reply r = prompter.ask(p);
-        ASSERT_EQ(r.files.size(), 1);
-        EXPECT_EQ(r.files.front().toStdString(), (dir + QLatin1Char('/') + saved).toStdString());
+    enum { Text, Wave, Open, Folder };
+    // Each kind has a home of its own: "docs" in it, and for those that
+    // choose what is there, a file "x" and a file "y.v2".
+    QString homes[std::size(kinds)];
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        homes[k] = QString::fromStdString(vxtest::freshDir("typed-home"));
+        ASSERT_TRUE(QDir(homes[k]).mkdir(QStringLiteral("docs")));
+        if (kinds[k].kind != PromptKind::SaveFile)
+            for (const char *name : {"/x", "/y.v2"})
+                vxtest::writeAll(homes[k] + QLatin1String(name), "x");
     }
+    // Another user's home, as the system names it.
+    const passwd *user = ::getpwuid(::getuid());
+    const QString userName = user ? QString::fromLocal8Bit(user->pw_name) : QString();
+    const QString userHome = user ? QDir::cleanPath(QString::fromLocal8Bit(user->pw_dir)) : QString();
+    const QString tooLong(300, QLatin1Char('n'));
+    // $D the dialog's folder, $P the one above it, $H the home, $U the
+    // user's home by name; "said:" a notice, "in:" the folder the dialog
+    // stays in, "chose:" what it gave back.
+    const struct
+    {
+        int kind;
+        QString typed;
+        const char *outcome;
+    } rows[] = {
+        {Text, QStringLiteral("odd \"q\".txt"), "chose:$D/odd \"q\".txt"},
+        {Text, QStringLiteral("odd \"q\""), "chose:$D/odd \"q\".txt"},
+        {Text, QStringLiteral("plain"), "chose:$D/plain.txt"},
+        {Text, QStringLiteral("\"notes.v2\""), "chose:$D/notes.v2"},
+        {Text, QStringLiteral("\"notes\""), "chose:$D/notes"},
+        {Text, QStringLiteral("\"a\" \"b\""), "chose:$D/\"a\" \"b\".txt"},
+        {Text, QStringLiteral("sub/\"notes.v2\""), "chose:$D/sub/notes.v2"},
+        {Text, dir + QStringLiteral("/sub/abs"), "chose:$D/sub/abs.txt"},
+        {Text, QStringLiteral("sub"), "in:$D/sub"},
+        {Text, QStringLiteral(".."), "in:$P"},
+        {Text, QStringLiteral("../"), "in:$P"},
+        {Text, QStringLiteral("~"), "in:$H"},
+        {Text, QStringLiteral("~/"), "in:$H"},
+        {Text, QStringLiteral("~/docs/"), "in:$H/docs"},
+        {Text, QStringLiteral("~/docs"), "in:$H/docs"},
+        {Text, QStringLiteral("~/x"), "chose:$H/x.txt"},
+        {Text, QStringLiteral("~/\"y.v2\""), "chose:$H/y.v2"},
+        {Text, QStringLiteral("~/nodir/"), "said:The folder $H/nodir does not exist.|in:$D"},
+        {Text, QStringLiteral("~/nodir/x"), "said:The folder $H/nodir does not exist.|in:$D"},
+        {Text, QStringLiteral("zz/"), "said:The folder $D/zz does not exist.|in:$D"},
+        {Text, QStringLiteral("nodir/sub/"), "said:The folder $D/nodir/sub does not exist.|in:$D"},
+        {Text, QStringLiteral("\"\""), "said:There is no name between the quotation marks.|in:$D"},
+        {Text, QStringLiteral("~/\"\""), "said:There is no name between the quotation marks.|in:$D"},
+        {Text, QStringLiteral("~vx-no-such-user/"), "said:The folder $D/~vx-no-such-user does not exist.|in:$D"},
+        {Text, QStringLiteral("~$USER/"), "in:$U"},
+        {Text, tooLong, "said:The name is longer than $D allows.|in:$D"},
+        {Wave, QStringLiteral("~"), "in:$H"},
+        {Wave, QStringLiteral("~/"), "in:$H"},
+        {Wave, QStringLiteral("~/docs/"), "in:$H/docs"},
+        {Wave, QStringLiteral("~/x"), "chose:$H/x.wav"},
+        {Wave, QStringLiteral("~/\"y.v2\""), "chose:$H/y.v2"},
+        {Wave, QStringLiteral("~/nodir/"), "said:The folder $H/nodir does not exist.|in:$D"},
+        {Wave, QStringLiteral("zz/"), "said:The folder $D/zz does not exist.|in:$D"},
+        {Wave, QStringLiteral("nodir/sub/"), "said:The folder $D/nodir/sub does not exist.|in:$D"},
+        {Wave, QStringLiteral("\"\""), "said:There is no name between the quotation marks.|in:$D"},
+        {Open, QStringLiteral("~"), "in:$H"},
+        {Open, QStringLiteral("~/"), "in:$H"},
+        {Open, QStringLiteral("~/docs/"), "in:$H/docs"},
+        {Open, QStringLiteral("~/x"), "chose:$H/x"},
+        {Open, QStringLiteral("~/\"y.v2\""), "chose:$H/y.v2"},
+        {Open, QStringLiteral("~/nodir/"), "said:The folder $H/nodir does not exist.|in:$D"},
+        {Open, QStringLiteral("zz/"), "said:The folder $D/zz does not exist.|in:$D"},
+        {Open, QStringLiteral("nodir/sub/"), "said:The folder $D/nodir/sub does not exist.|in:$D"},
+        {Open, QStringLiteral("\"\""), "said:There is no name between the quotation marks.|in:$D"},
+        {Open, QStringLiteral("~$USER/"), "in:$U"},
+        {Folder, QStringLiteral("~"), "chose:$H"},
+        {Folder, QStringLiteral("~/"), "chose:$H"},
+        {Folder, QStringLiteral("~/docs/"), "chose:$H/docs"},
+        {Folder, QStringLiteral("~/x"), "said:$H/x is not a folder.|in:$D"},
+        {Folder, QStringLiteral("~/\"y.v2\""), "said:$H/y.v2 is not a folder.|in:$D"},
+        {Folder, QStringLiteral("~/nodir/"), "said:The folder $H/nodir does not exist.|in:$D"},
+        {Folder, QStringLiteral("zz/"), "said:The folder $D/zz does not exist.|in:$D"},
+        {Folder, QStringLiteral("nodir/sub/"), "said:The folder $D/nodir/sub does not exist.|in:$D"},
+        {Folder, QStringLiteral("\"\""), "said:There is no name between the quotation marks.|in:$D"},
+        {Folder, QStringLiteral("~$USER/"), "chose:$U"},
+    };
+    const QByteArray homeBefore = qgetenv("HOME");
+    for (const auto &row : rows) {
+        const auto &kind = kinds[row.kind];
+        SCOPED_TRACE(std::string(kind.title) + ": " + row.typed.toStdString());
+        const bool byName = row.typed.contains(QLatin1String("$USER"));
+        if (byName && (userName.isEmpty() || !QFileInfo(userHome).isDir()))
+            continue; // no user by name here
+        const QString typed = QString(row.typed).replace(QLatin1String("$USER"), userName);
+        qputenv("HOME", QFile::encodeName(homes[row.kind]));
+        QString outcome;
+        const vxtest::ShowWatch notice(isA<QMessageBox>, [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
+            outcome += QStringLiteral("said:") + box->text() + QLatin1Char('|');
+            box->buttons().first()->click();
+        });
+        const vxtest::ShowWatch answer(isA<QFileDialog>, [&](QWidget *w) {
+            auto *dlg = static_cast<QFileDialog *>(w);
+            auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            // Typed there, as a user types: the field has the focus.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+            edit->setFocus();
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dlg->isVisible()) {
+                outcome += QStringLiteral("in:") + dlg->directory().absolutePath();
+                dlg->reject();
+            }
+        });
+        Prompt p;
+        p.kind = kind.kind;
+        p.title = QString::fromLatin1(kind.title);
+        p.filter = QString::fromLatin1(kind.filter);
+        p.defaultSuffix = QString::fromLatin1(kind.suffix);
+        p.initialDir = dir;
+        const Reply r = QtPrompter().ask(p);
+        for (const QString &file : r.files)
+            outcome += QStringLiteral("chose:") + QDir::cleanPath(file);
+        const QString expected = QString::fromLatin1(row.outcome)
+                                     .replace(QLatin1String("$D"), dir)
+                                     .replace(QLatin1String("$P"), QFileInfo(dir).absolutePath())
+                                     .replace(QLatin1String("$H"), homes[row.kind])
+                                     .replace(QLatin1String("$U"), userHome);
+        EXPECT_EQ(outcome.toStdString(), expected.toStdString());
+    }
+    qputenv("HOME", homeBefore);
 }
 
 // A folder typed and Enter goes there and keeps the folder in the field; a
@@ -370,6 +488,79 @@ TEST(QtPrompter, AWidenedBoxStandsCentredOverItsOwnerAndOnTheScreen)
             EXPECT_LE((where.center() - centre).manhattanLength(), 2) << where.x() << "," << where.y();
         else
             EXPECT_EQ(where.left(), screen.left());
+    }
+}
+
+// A box is never taller than its screen, however long its text: the text
+// scrolls inside it to its end, and its buttons stand on the screen. On
+// every screen there is (the tests' platform has screens of several heights).
+TEST(QtPrompter, ABoxFitsItsScreenAndItsTextScrollsInside)
+{
+    QString files;
+    for (int i = 0; files.size() < 8000; ++i)
+        files += QStringLiteral("/home/user/voice/greeting-%1.pcm\r\n").arg(i, 3, 10, QLatin1Char('0'));
+    QString paragraph;
+    while (paragraph.size() < 50000)
+        paragraph += QStringLiteral("The chip did not answer the command that was sent to it. ");
+    const struct
+    {
+        const char *what;
+        QString text;
+    } rows[] = {
+        {"short", QStringLiteral("The transfer failed.")},
+        {"about 8,000 characters", QStringLiteral("These files were not found:\r\n") + files},
+        {"about 50,000 characters", paragraph},
+        {"one unbroken word", QString(20000, QLatin1Char('w'))},
+    };
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect room = screen->availableGeometry();
+        QWidget owner;
+        owner.resize(300, 200);
+        owner.move(room.topLeft() + QPoint(40, 40));
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + " on a screen " + std::to_string(room.height()) + " high");
+            QRect frame;
+            QStringList off; // buttons not on the screen
+            int reach = 0;   // the height of the text that can be brought into view
+            int needed = 0;
+            bool paged = false;
+            bool tabbed = true;
+            const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+                auto *box = static_cast<QMessageBox *>(w);
+                frame = box->frameGeometry();
+                for (QAbstractButton *b : box->buttons())
+                    if (!b->isVisible() || !room.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+                        off << b->text();
+                const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                needed = messageHeight(label, label->width());
+                const auto *area = qobject_cast<QScrollArea *>(label->parentWidget()->parentWidget());
+                reach = label->height();
+                if (area)
+                    reach = std::min(reach, area->viewport()->height() + area->verticalScrollBar()->maximum());
+                // Page Down pages through the text from a button; Tab goes
+                // from button to button, never to a text it would not show.
+                QWidget *button = box->defaultButton();
+                QTest::keyClick(button, Qt::Key_PageDown);
+                paged = area && area->verticalScrollBar()->value() > 0;
+                for (const QWidget *stop : box->findChildren<QWidget *>())
+                    tabbed &= !stop->isVisible() || !(stop->focusPolicy() & Qt::TabFocus) ||
+                              qobject_cast<const QAbstractButton *>(stop);
+                box->buttons().first()->click();
+            });
+            Prompt p;
+            p.text = row.text;
+            p.buttons = Buttons::YesNo;
+            p.icon = Icon::Exclamation;
+            QtPrompter(&owner).ask(p);
+            EXPECT_TRUE(room.contains(frame)) << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
+                                              << frame.y();
+            EXPECT_TRUE(off.isEmpty()) << off.join(QLatin1Char(' ')).toStdString();
+            EXPECT_GE(reach, needed);
+            EXPECT_EQ(paged, needed > room.height());
+            EXPECT_TRUE(tabbed);
+        }
     }
 }
 

@@ -22,9 +22,11 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QMessageBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
@@ -565,8 +567,10 @@ TEST_F(MainWindow, ACancelAtTheStartOfATaskIsNeverLost)
 // A message reads to its end in every window that shows it, however long a
 // word in it: a path stands whole on its line where a line within the screen
 // holds it, a word wider than the line breaks inside itself, the window
-// grows to the lines it needs (Tolvane's message line scrolls past the room
-// it has), and what is copied or read out is the message as written.
+// grows to the lines it needs up to its screen's height and scrolls past it
+// (Tolvane's message line past the room it has), its buttons on the screen,
+// and what is read out is the message as written; copied, by keys, by the
+// context menu or by the mouse, its lines end with LF.
 TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
 {
     start(1);
@@ -576,6 +580,12 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
     const QString fits = QStringLiteral("/home/user/voice/tone1k.mp3");
     const QString wider = QStringLiteral("/home/user/Documents/voice-prompts/spring-campaign/data/tone1k-final.mp3");
     const QString widest = QStringLiteral("/home/user/Documents/voice-prompts/") + name110;
+    QString files;
+    for (int i = 0; files.size() < 8000; ++i)
+        files += QStringLiteral("/home/user/voice/greeting-%1.pcm\r\n").arg(i, 3, 10, QLatin1Char('0'));
+    QString paragraph;
+    while (paragraph.size() < 50000)
+        paragraph += QStringLiteral("The chip did not answer the command that was sent to it. ");
     const QFontMetrics fm(main->font());
     ASSERT_GT(fm.horizontalAdvance(widest), screen.width()) << "the path is wider than the screen";
     ASSERT_GT(fm.horizontalAdvance(name190), screen.width()) << "the word is wider than the screen";
@@ -592,6 +602,13 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         {"a word of 110 characters", QStringLiteral("The file %1 is empty.").arg(name110), false},
         {"a word of 190 characters", QStringLiteral("The file %1 is empty.").arg(name190), false},
         {"several long words", QStringLiteral("%1 and %2 and\r\n%3").arg(name110, name190, name110), false},
+        {"lines ended by CR LF", QStringLiteral("The chip did not answer.\r\nCheck the cable.\r\n\r\nTry again."),
+         false},
+        {"lines ended by LF", QStringLiteral("The chip did not answer.\nCheck the cable.\n\nTry again."), false},
+        {"lines ended by CR", QStringLiteral("The chip did not answer.\rCheck the cable.\r\rTry again."), false},
+        {"about 8,000 characters", QStringLiteral("These files were not found:\r\n") + files, false},
+        {"about 50,000 characters", paragraph, false},
+        {"one unbroken word", QString(20000, QLatin1Char('w')), false},
     };
     // The label shows every line whole, inside its window, and each path a
     // line can hold on one line; its text is the message as written.
@@ -604,7 +621,14 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         const QRect inWindow(label->mapTo(window, QPoint()), label->size());
         EXPECT_LE(inWindow.right(), window->rect().right()) << "the label stands inside its window";
         EXPECT_GE(inWindow.left(), 0);
-        EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(window) || qobject_cast<const QRadioButton *>(b))
+                continue;
+            EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+                << b->text().toStdString() << " stands off the screen";
+        }
         // Nothing is drawn through the label's right edge.
         const QImage drawn = const_cast<QLabel *>(label)->grab().toImage();
         const QColor ground = label->palette().color(QPalette::Window);
@@ -619,6 +643,11 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
             EXPECT_LE(lfm.horizontalAdvance(line), room) << line.toStdString();
         EXPECT_LE(int(lines.size()) * lfm.height(), label->contentsRect().height() - 2 * label->margin())
             << lines.join(QLatin1Char('|')).toStdString();
+        // Where the label is taller than the room it is shown in, its room
+        // scrolls to its end.
+        const auto *area = qobject_cast<const QScrollArea *>(label->parentWidget()->parentWidget());
+        EXPECT_GE(area ? area->viewport()->height() + area->verticalScrollBar()->maximum() : label->height(),
+                  label->height());
         EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')).toStdString(),
                   QString(text).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString())
             << "nothing left out";
@@ -635,7 +664,9 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         // Either program's message box, and the text a user selects and copies from it.
         vx::QtPrompter boxes(main.get());
         QString copied;
+        QString menued;
         QString dragged;
+        QString selected;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -650,6 +681,17 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
             QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
             copied = QApplication::clipboard()->text();
+            // Copy from its context menu, all of it selected.
+            QApplication::clipboard()->clear();
+            QTimer::singleShot(0, [] {
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                    menu->setActiveAction(menu->actions().first());
+                    QTest::keyClick(menu, Qt::Key_Return);
+                }
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
+            QApplication::sendEvent(label, &menuEvent);
+            menued = QApplication::clipboard()->text();
             // Dragged over from its first line's start to its last line's end.
             auto mouse = [label](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
                 QMouseEvent e(type, at, label->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
@@ -659,6 +701,8 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
             mouse(QEvent::MouseButtonPress, QPoint(0, 0), Qt::LeftButton);
             mouse(QEvent::MouseMove, end, Qt::LeftButton);
             mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+            if (QApplication::clipboard()->supportsSelection())
+                selected = QApplication::clipboard()->text(QClipboard::Selection);
             QApplication::clipboard()->clear();
             QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
             dragged = QApplication::clipboard()->text();
@@ -669,8 +713,17 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         p.text = row.text;
         p.icon = vx::Icon::Exclamation;
         boxes.ask(p);
-        EXPECT_EQ(copied.toStdString(), row.text.toStdString());
-        EXPECT_EQ(dragged.toStdString(), row.text.toStdString());
+        // Copied, its lines end as the desktop's do.
+        const std::string lf = QString(row.text)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                   .toStdString();
+        EXPECT_EQ(copied.toStdString(), lf);
+        EXPECT_EQ(menued.toStdString(), lf);
+        EXPECT_EQ(dragged.toStdString(), lf);
+        if (QApplication::clipboard()->supportsSelection()) {
+            EXPECT_EQ(selected.toStdString(), lf);
+        }
 
         // Tolvane's confirmation.
         frmConfirm confirm(main.get());
