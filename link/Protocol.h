@@ -52,10 +52,14 @@ inline constexpr std::int64_t MaxRecMemBytes = 64LL * 1024 * 1024;
 // a recording of N bytes plays for at most N / MinSampleRate seconds.
 inline constexpr int MinSampleRate = 4000;
 
+// A compressed recording holds at most this many samples a byte: a code and a
+// run of 255 in two bytes.
+inline constexpr int MaxSamplesPerByte = 128;
+
 // The longest play, in milliseconds, a recording memory of recMemBytes allows.
 [[nodiscard]] constexpr std::int64_t maxPlayMilliseconds(std::int64_t recMemBytes)
 {
-    return recMemBytes * 1000 / MinSampleRate + 1000;
+    return recMemBytes * MaxSamplesPerByte * 1000 / MinSampleRate + 1000;
 }
 
 } // namespace vx::proto

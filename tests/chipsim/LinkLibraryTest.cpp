@@ -317,6 +317,14 @@ TEST_F(LinkLibrary, RecordingMemoryMembers)
     cancelAt = 0;
     EXPECT_EQ(lib.PlayRecMemFile(7, true), LinkResult::Cancelled);
     EXPECT_FALSE(chip->playingRecording());
+    // A compressed recording of runs of 255 plays longer than the memory
+    // would hold uncompressed: its announced length is not refused.
+    QByteArray runs;
+    for (int i = 0; i < 12500; ++i)
+        runs += vxtest::bytes({0x08, 0xFF});
+    ASSERT_TRUE(chip->addRecFile(5, chipsim::makeMarkedPcm(78 | 0x80, 5, runs)));
+    EXPECT_EQ(lib.PlayRecMemFile(5, true), LinkResult::Cancelled);
+    lib.DeleteRecMemFile(5, true);
     cancelAt = -1;
 
     lib.DeleteRecMemFile(7, true);
