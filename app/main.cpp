@@ -2,6 +2,7 @@
 #include "app/startup/Version.h"
 #include "app/startup/ui/ProgramStart.h"
 #include "chipsim/SimBackend.h"
+#include "common/SafeFile.h"
 #include "platform/FileNames.h"
 #include "platform/ProgramInfo.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before any file is written, the usage on a redirected output too.
+    vx::failWritesPastFileSizeLimit();
     if (vx::AnswerInfoRequest(
             argc, argv,
             QStringLiteral("Usage: Voxmere [FILE]\n"

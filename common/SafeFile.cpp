@@ -142,9 +142,7 @@ bool OutputFile::create(const std::filesystem::path &target)
         mode = old.st_mode & 07777 & ~(S_ISUID | S_ISGID);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate =
-            folder / ("." + name + "." + std::to_string(::getpid()) + "."
-                      + std::to_string(gSerial.fetch_add(1)) + std::string(kPartSuffix));
+        const std::filesystem::path candidate = temporaryPathFor(mTarget);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -248,6 +246,21 @@ void OutputFile::discard()
         mFile = nullptr;
     }
     removeTemp();
+}
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path &target)
+{
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    return folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                     std::to_string(gSerial.fetch_add(1)) + std::string(kPartSuffix));
+}
+
+void failWritesPastFileSizeLimit()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void removeDeadLeftovers(const std::filesystem::path &target)

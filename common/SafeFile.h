@@ -64,6 +64,17 @@ private:
     bool mFailed = false;
 };
 
+// A new name for a temporary file of target, as OutputFile makes them, for
+// a file that must never stand in another's place: whoever gets to target
+// next removes it when its process is gone.
+[[nodiscard]] std::filesystem::path temporaryPathFor(const std::filesystem::path &target);
+
+// By default the system ends a process whose write would grow a file past
+// the file-size limit (ulimit -f). Both programs call this first thing in
+// main: such a write then fails as a write ("File too large"), reported as
+// every other failed write is, the older file whole.
+void failWritesPastFileSizeLimit();
+
 // Writes bytes to path through an OutputFile. Returns false (with the cause
 // in *error when given) when any step fails; the old file is then untouched.
 bool writeFileAtomically(const std::filesystem::path &path, std::string_view bytes, std::string *error = nullptr);

@@ -33,6 +33,7 @@ private:
 
 FailFastPrompter gFailFast;
 Prompter *gCurrent = nullptr;
+bool gNoticesToStandardError = false;
 
 } // namespace
 
@@ -58,8 +59,20 @@ QString programTitle()
     return titleStore().isEmpty() ? programName() : titleStore();
 }
 
+void setNoticesToStandardError(bool on)
+{
+    gNoticesToStandardError = on;
+}
+
 Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &title, int defaultButton, int helpTopic)
 {
+    if (gNoticesToStandardError && buttons == Buttons::Ok) {
+        QString said = (title.isEmpty() ? programTitle() : title) + QStringLiteral(": ") + text;
+        said.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return Answer::Ok;
+    }
     Prompt p;
     p.kind = PromptKind::Message;
     p.text = text;

@@ -79,6 +79,11 @@ Prompter *setPrompter(Prompter *p);
 void setProgramTitle(const QString &title);
 [[nodiscard]] QString programTitle();
 
+// While on (the program ends after a stop signal), a message that asks
+// nothing (an OK box) waits for no click: its text goes to the standard
+// error instead, and it answers OK.
+void setNoticesToStandardError(bool on);
+
 // Convenience calls in the shape the windows use.
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString &title = QString(), int defaultButton = 1, int helpTopic = 0);

@@ -6,16 +6,26 @@
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,17 +52,20 @@ QList<vx::IniEntry> readEntries(const QString &app)
 }
 
 // QLockFile tells a lock it could not create or write only as a permission or
-// an unknown error; the system's own cause is what creating the file and
-// writing its bytes say (a full disk takes a new file, not its bytes). 0 when
-// both can be done after all.
-int lockCreationError(const QString &lockPath)
+// an unknown error; the system's own cause is what creating a file beside it
+// and writing its bytes say (a full disk takes a new file, not its bytes). 0
+// when both can be done after all. The file is one of the safe writer's
+// temporary names, never the lock's own: killed meanwhile, it is no lock to
+// a later run, and the next write of the settings removes it.
+int lockCreationError(const QString &settingsPath)
 {
-    const QByteArray name = vx::fileNameBytes(lockPath);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::filesystem::path probe = vx::temporaryPathFor(localPath(settingsPath));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    // Ours alone: it did not exist a moment ago. A block holds more than a
-    // lock's bytes, so where those found no room, it finds none either.
+    (void)::flock(fd, LOCK_EX | LOCK_NB); // a live writer's, as the safe writer's own are
+    // A block holds more than a lock's bytes, so where those found no room,
+    // it finds none either.
     const char block[4096] = {};
     int err = 0;
     for (std::size_t done = 0; done < sizeof block && err == 0;) {
@@ -61,10 +74,70 @@ int lockCreationError(const QString &lockPath)
         else if (errno != EINTR)
             err = errno;
     }
+    ::unlink(probe.c_str());
     if (::close(fd) != 0 && err == 0)
         err = errno;
-    ::unlink(name.constData());
     return err;
+}
+
+// How long a lock file that names no process may stand before it counts as
+// its dead writer's: its maker holds it locked a moment after making it.
+constexpr std::int64_t kUnnamedLockMs = 1000;
+
+// Removes the lock file at name when its owner is gone: no process holds the
+// system lock on it (a writer takes it the moment after making the file and
+// keeps it until the file is gone) and it names no process that still runs
+// (a writer just letting go, whose removal follows); one that names none at
+// all (its writer died before writing it) once it is past its maker's first
+// moment. Returns whether the lock may be tried again at once.
+bool removeOwnerlessLock(const QByteArray &name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT; // gone meanwhile
+    bool gone = false;
+    struct stat held {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        char head[24] = {};
+        const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
+        long long pid = 0;
+        for (ssize_t i = 0; i < n && head[i] >= '0' && head[i] <= '9' && pid < (1LL << 32); ++i)
+            pid = pid * 10 + (head[i] - '0');
+        if (pid > 0) {
+            gone = pid > INT_MAX || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        } else {
+            timespec now {};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            const std::int64_t ageMs = (std::int64_t(now.tv_sec) - held.st_mtim.tv_sec) * 1000 +
+                                       (now.tv_nsec - held.st_mtim.tv_nsec) / 1000000;
+            gone = std::llabs(ageMs) >= kUnnamedLockMs;
+        }
+        // Only the file looked at: a writer may have put a new one there.
+        struct stat named {};
+        gone = gone && ::stat(name.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+               named.st_ino == held.st_ino && ::unlink(name.constData()) == 0;
+    }
+    ::close(fd);
+    return gone;
+}
+
+// Takes the lock of a settings file, waiting up to 5 s while another program
+// holds it; a lock whose owner is gone is taken over at once. QLockFile's own
+// waiting takes a lock that names no process for held until it is 30 s old.
+bool takeLock(QLockFile &lock, const QString &lockPath)
+{
+    const QByteArray name = vx::fileNameBytes(lockPath);
+    const QDeadlineTimer deadline(5000);
+    for (int pause = 10;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        if (removeOwnerlessLock(name))
+            continue;
+        QThread::msleep(ulong(std::min<qint64>(pause, std::max<qint64>(deadline.remainingTime(), 1))));
+        pause = std::min(pause * 2, 200);
+    }
 }
 
 // Reads app's settings, lets change edit them (it says whether it changed
@@ -94,10 +167,10 @@ bool editSettings(const QString &app, const std::function<bool(QList<vx::IniEntr
     // Writers of one file take turns, so none loses another's key.
     const QString lockPath = path + QStringLiteral(".lock");
     QLockFile lock(lockPath);
-    if (!lock.tryLock(5000)) {
+    if (!takeLock(lock, lockPath)) {
         if (lock.error() == QLockFile::LockFailedError)
             return fail(QStringLiteral("Another program holds the file"));
-        int err = lockCreationError(lockPath);
+        int err = lockCreationError(path);
         if (err == 0)
             err = made ? made.value() : lock.error() == QLockFile::PermissionError ? EACCES : EIO;
         return fail(QString::fromLocal8Bit(vx::readErrorText(err)));

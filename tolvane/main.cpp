@@ -5,6 +5,7 @@
 #include "tolvane/ui/frmMain.h"
 
 #include "chipsim/SimBackend.h"
+#include "common/SafeFile.h"
 #include "link/SerialComm.h"
 #include "platform/FileNames.h"
 #include "platform/ProgramInfo.h"
@@ -19,6 +20,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before any file is written, the usage on a redirected output too.
+    vx::failWritesPastFileSizeLimit();
     if (vx::AnswerInfoRequest(
             argc, argv,
             QStringLiteral("Usage: Tolvane [FILE...]\n"

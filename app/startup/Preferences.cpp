@@ -144,8 +144,15 @@ void RestoreSettings()
 
 void StorePreferences()
 {
+    // What the user left as it was is not written: OK with nothing changed
+    // writes nothing, so it cannot fail where the settings cannot be kept.
     for (const Preference &p : kPreferences) {
         if (p.use & Store)
-            std::visit([&](const auto &f) { write(QLatin1String(p.key), G.*f.live); }, p.field);
+            std::visit(
+                [&](const auto &f) {
+                    if (!f.saved || G.*f.live != G.*f.saved)
+                        write(QLatin1String(p.key), G.*f.live);
+                },
+                p.field);
     }
 }

@@ -26,5 +26,6 @@ void LoadSV10DataFiles();
 void SnapshotSettings();
 // Every live value = its saved copy.
 void RestoreSettings();
-// Writes every preference but Port to the settings store.
+// Writes every preference but Port that differs from its saved copy to the
+// settings store.
 void StorePreferences();

@@ -1,5 +1,6 @@
 #include "platform/ui/StopHandler.h"
 
+#include "platform/Prompter.h"
 #include "platform/StopSignals.h"
 
 #include <QAbstractEventDispatcher>
@@ -71,6 +72,10 @@ StopHandler::StopHandler(StopSignals &stopSignals, StopTarget &target, QObject *
     mTimer.setInterval(kPollMs);
     connect(&mTimer, &QTimer::timeout, this, &StopHandler::poll);
     connect(&mSignals, &StopSignals::stopRequested, this, [this] {
+        // From here on the program is on its way out: a notice must not hold
+        // it there waiting for a click (one opened under a dialog that the
+        // stop dismisses is out of the dismissing's reach).
+        setNoticesToStandardError(true);
         mStopping = true;
         mTaskCancelled = false;
         mTimer.start();
@@ -102,8 +107,15 @@ void StopHandler::exitWhenIdle()
     mStopping = false;
     mTimer.stop();
     const QScopedValueRollback polling(mPolling, true);
-    if (!mTarget.exitProgram())
+    if (!mTarget.exitProgram()) {
         mSignals.exitCancelled();
+        setNoticesToStandardError(false);
+    }
+}
+
+StopHandler::~StopHandler()
+{
+    setNoticesToStandardError(false);
 }
 
 } // namespace vx

@@ -32,12 +32,15 @@ public:
 // its Escape does (those that open meanwhile too, and open pop-up menus),
 // cancels a running task once (asking until it takes the cancel), and when
 // the start-up and the task are over and the program's event loop is idle
-// runs the exit, whose own questions are asked as usual. When the exit is
-// refused or cancelled the program goes on and a later signal starts over.
+// runs the exit, whose own questions are asked as usual. From the signal on,
+// a notice goes to the standard error rather than wait for a click. When the
+// exit is refused or cancelled the program goes on and a later signal starts
+// over.
 class StopHandler : public QObject
 {
 public:
     StopHandler(StopSignals &stopSignals, StopTarget &target, QObject *parent = nullptr);
+    ~StopHandler() override;
 
     // Dismisses the open dialogs, or cancels the running task until it took
     // the cancel; runs on a timer while a stop is pending.

@@ -37,15 +37,6 @@ void touch(const fs::path &p, std::chrono::hours age = std::chrono::hours(0))
     fs::last_write_time(p, fs::file_time_type::clock::now() - age);
 }
 
-pid_t deadPid()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 } // namespace
 
 // A write the system refuses, small (caught only at the flush) or large
@@ -132,7 +123,7 @@ TEST(SafeFile, WritesThroughLinksAndKeepsReadOnlyFiles)
 TEST(SafeFile, NextWriteRemovesLeftoversOfDeadWriters)
 {
     const fs::path dir = vxtest::freshDir("safefile-leftover");
-    const std::string dead = std::to_string(deadPid());
+    const std::string dead = std::to_string(vxtest::deadPid());
     const std::string alive = std::to_string(::getppid());
     touch(dir / (".a.txt." + dead + ".0.part"));
     touch(dir / (".a.txt." + alive + ".1.part"));

@@ -6,15 +6,14 @@
 #include "link/ReplyParser.h"
 #include "link/SerialComm.h"
 #include "link/cTolvane.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -201,20 +200,14 @@ TEST_F(HostileChip, AFailedWriteKeepsTheOldFileAndSaysWhy)
         blocks += frame(QUpload | MoreFlag, QByteArray(BlockBytes, 'n'));
     announce(QUpload, 64 * BlockBytes, blocks);
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     QString message;
-    try {
-        (void)lib.UploadRecMemFile(path, 1, false);
-    } catch (const LinkError &e) {
-        message = e.description();
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    vxtest::onFullDisk(1024, [&] {
+        try {
+            (void)lib.UploadRecMemFile(path, 1, false);
+        } catch (const LinkError &e) {
+            message = e.description();
+        }
+    });
     EXPECT_TRUE(message.contains(QStringLiteral("File too large"))) << message.toStdString();
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old contents"));

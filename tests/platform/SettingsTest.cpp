@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 
 namespace {
@@ -121,6 +123,88 @@ TEST(Settings, AnUnchangedValueIsNotWrittenAndAFailureNamesTheSystemsCause)
     EXPECT_FALSE(SaveSetting(app, kSection, QStringLiteral("Port"), QStringLiteral("2"), &why));
     qputenv("XDG_CONFIG_HOME", oldHome);
     EXPECT_EQ(why, cause);
+}
+
+// A lock whose owner is gone is taken over at once, in either program: one
+// its program was killed before writing (empty), the block of zeros the
+// lock's probe once left in its place, one naming a process that no longer
+// runs. Only a lock a running program holds keeps the file, and says so.
+TEST(Settings, ALockNobodyHoldsIsTakenOverAndOnlyARunningHolderKeepsTheFile)
+{
+    const QByteArray dead = QByteArray::number(vxtest::deadPid());
+    const struct
+    {
+        const char *lock;
+        QByteArray bytes;
+        bool held;
+    } rows[] = {
+        {"empty, a few seconds old", "", false},
+        {"the probe's leftover", QByteArray(4096, '\0'), false},
+        {"naming a process that no longer runs", dead + "\nVoxmere\n", false},
+        {"held by a running program", "", true},
+    };
+    for (const auto &row : rows) {
+        for (const QString &app : {QStringLiteral("Voxmere"), QStringLiteral("Tolvane")}) {
+            SCOPED_TRACE(std::string(row.lock) + ", " + app.toStdString());
+            const QString file = vx::settingsFilePath(app);
+            const QString lockPath = file + QStringLiteral(".lock");
+            QDir(QFileInfo(file).path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+            vxtest::writeAll(file, "[Settings]\nPort=1\n");
+            std::unique_ptr<QLockFile> holder;
+            if (row.held) {
+                holder = std::make_unique<QLockFile>(lockPath);
+                ASSERT_TRUE(holder->tryLock(0));
+            } else {
+                vxtest::writeAll(lockPath, row.bytes);
+            }
+            std::filesystem::last_write_time(lockPath.toStdString(), std::filesystem::file_time_type::clock::now() -
+                                                                         std::chrono::seconds(3));
+            QString why;
+            const bool saved = SaveSetting(app, kSection, QStringLiteral("Port"), QStringLiteral("2"), &why);
+            if (row.held) {
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(why, QStringLiteral("Another program holds the file"));
+                EXPECT_EQ(vxtest::readAll(file).toStdString(), "[Settings]\nPort=1\n");
+                EXPECT_TRUE(QFileInfo::exists(lockPath));
+                continue;
+            }
+            EXPECT_TRUE(saved) << why.toStdString();
+            EXPECT_EQ(vxtest::readAll(file).toStdString(), "[Settings]\nPort=2\n");
+            EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')),
+                      QFileInfo(file).fileName());
+        }
+    }
+}
+
+// When the lock cannot be made, the probe that names the cause makes a file
+// of its own, never one in the lock's place that a later run would take for
+// a lock: the lock's name is made once, by the lock itself.
+TEST(Settings, TheLockProbeNeverMakesAFileInTheLocksPlace)
+{
+    const QString folder = QFileInfo(vx::settingsFilePath(QStringLiteral("VoxmereProbe"))).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // Deletions too: the system folds a create into the one before it when
+    // nothing came between.
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_DELETE), 0);
+    const std::string said = vxtest::inChildWithFileLimit(0, [&] {
+        QString why;
+        SaveSetting(QStringLiteral("VoxmereProbe"), kSection, QStringLiteral("Port"), QStringLiteral("2"), &why);
+        return why.toStdString();
+    });
+    EXPECT_EQ(said, std::strerror(EFBIG));
+    int lockMade = 0;
+    alignas(inotify_event) char events[8192];
+    for (ssize_t n, at = 0; (n = ::read(watch, events, sizeof events)) > 0; at = 0) {
+        for (const inotify_event *e; at < n; at += ssize_t(sizeof(inotify_event) + e->len)) {
+            e = reinterpret_cast<const inotify_event *>(events + at);
+            lockMade += (e->mask & IN_CREATE) && e->len > 0 && QByteArray(e->name) == "VoxmereProbe.ini.lock";
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(lockMade, 1);
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::Files | QDir::Hidden));
 }
 
 namespace {

@@ -135,3 +135,50 @@ TEST(StopHandler, TheExitWaitsForTheStartAndTheTaskAndARefusalLetsTheNextSignalS
     ::raise(SIGTERM); // at once after the refusal: asked again, not ended
     EXPECT_TRUE(vxtest::runUntil([&] { return program.exits == 2; })) << "the second exit";
 }
+
+// A notice that comes on the way out after a stop waits for no click: from a
+// dialog's Cancel as the stop dismisses it (a box opened there is out of the
+// dismissing's reach) and from the exit itself. Its text goes to the
+// standard error. Once the exit was refused, a notice is a box again.
+TEST(StopHandler, ANoticeOnTheWayOutGoesToTheStandardErrorAndWaitsForNoClick)
+{
+    vx::StopSignals stop;
+    Program program;
+    program.exitAccepted = false;
+    vx::StopHandler onStop(stop, program);
+    vx::QtPrompter prompter;
+    vx::setPrompter(&prompter);
+    QStringList shown;
+    // A box that shows is read and answered, so that the test never waits.
+    const vxtest::ShowWatch boxes([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                                  [&shown](QWidget *w) {
+                                      auto *box = static_cast<QMessageBox *>(w);
+                                      shown << box->text();
+                                      box->button(QMessageBox::Ok)->click();
+                                  });
+    program.exitQuestions = [] {
+        vx::MsgBox(QStringLiteral("Not kept, from the exit."), vx::Buttons::Ok, vx::Icon::Exclamation);
+    };
+    struct Form : QDialog
+    {
+        void reject() override
+        {
+            vx::MsgBox(QStringLiteral("Not kept, from a Cancel."), vx::Buttons::Ok, vx::Icon::Exclamation);
+            QDialog::reject();
+        }
+    } form;
+
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    vx::RunModal(&form);
+    const bool exited = vxtest::runUntil([&] { return program.exits == 1; });
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(exited) << "the exit";
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_NE(said.find("Not kept, from a Cancel."), std::string::npos) << said;
+    EXPECT_NE(said.find("Not kept, from the exit."), std::string::npos) << said;
+
+    vx::MsgBox(QStringLiteral("The program goes on."));
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "The program goes on.");
+    vx::setPrompter(nullptr);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SafeFile.h"
+
 #include <csignal>
 #include <grp.h>
 #include <functional>
@@ -43,14 +45,26 @@ inline std::string inChild(const std::function<void()> &prepare, const std::func
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string("child died");
 }
 
-// Runs body in a forked child whose files cannot grow past limit bytes
-// (SIGXFSZ ignored, so writes fail with EFBIG as on a full disk, without
-// root).
+// A process id that no process holds any more.
+inline pid_t deadPid()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Runs body in a forked child whose files cannot grow past limit bytes, set
+// up as both programs set themselves up at their start, so that writes fail
+// with EFBIG as on a full disk, without root. The child starts with the
+// system's default for such a write, as a shell leaves it.
 inline std::string inChildWithFileLimit(rlim_t limit, const std::function<std::string()> &body)
 {
     return inChild(
         [limit] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, SIG_DFL);
+            vx::failWritesPastFileSizeLimit();
             const rlimit lim{limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         },

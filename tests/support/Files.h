@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 
+#include "common/SafeFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -77,14 +78,15 @@ inline QString pdfText(const QString &pdf)
 }
 
 // Runs f while no file may grow past limit bytes: a full disk, also for root
-// (SIGXFSZ ignored, so writes fail with EFBIG). Limit and handler come back
-// afterwards.
+// (set up as both programs set themselves up at their start, so writes fail
+// with EFBIG). Limit and handler come back afterwards.
 template <class F>
 void onFullDisk(rlim_t limit, F &&f)
 {
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+    vx::failWritesPastFileSizeLimit();
     rlimit lim = old;
     lim.rlim_cur = limit;
     setrlimit(RLIMIT_FSIZE, &lim);

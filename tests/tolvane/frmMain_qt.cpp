@@ -146,6 +146,9 @@ TEST_F(MainWindow, AChoiceTheSettingsCannotKeepIsToldOnceARun)
     // The start writes back what the lists show; nobody chose it, so nothing is said.
     start(0);
     EXPECT_TRUE(prompts.prompts().isEmpty()) << prompts.last().text.toStdString();
+    // The speed shown, chosen again, changes nothing: nothing to keep, nothing said.
+    emit main->cboBaudRate->activated(main->cboBaudRate->currentIndex());
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << prompts.last().text.toStdString();
     prompts.queue(vx::Answer::Ok);
     main->cboPort->setCurrentIndex(4);
     emit main->cboPort->activated(4);

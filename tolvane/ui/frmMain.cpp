@@ -444,6 +444,9 @@ void frmMain::FillPortLists()
 
 void frmMain::cboPort_Click(int position)
 {
+    // The port shown, chosen again, changes nothing: nothing to keep.
+    if (position + 1 == G.Port)
+        return;
     applyPort(position);
     tolv::savePort(G.Port);
 }
@@ -460,6 +463,8 @@ void frmMain::applyPort(int position)
 
 void frmMain::cboBaudRate_Click(int position)
 {
+    if (position + 1 == G.BaudRate)
+        return;
     applyBaudRate(position);
     tolv::saveBaudRate(G.BaudRate);
 }

@@ -178,6 +178,9 @@ constexpr const char *kUsage = "usage: auridec --decode [--silent] <source.mp3> 
 
 int main(int argc, char **argv)
 {
+    // A wave past the file-size limit is a failed write (status 3), as the
+    // usage says, whoever started the decoder.
+    vx::failWritesPastFileSizeLimit();
     bool decode = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {

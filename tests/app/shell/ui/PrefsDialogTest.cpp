@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/Modal.h"
 #include "tests/app/shell/ui/HelpCatcher.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -216,6 +219,34 @@ TEST_F(PrefsDialog, CancelAndTheCloseBoxPutBackEverySavedCopy)
         EXPECT_EQ(EditorFont().pointSizeF(), 8.0);
         // Nothing was stored.
         EXPECT_EQ(GetSetting(kApp, kSec, QStringLiteral("BaudRate"), QStringLiteral("-")), QStringLiteral("-"));
+    }
+}
+
+// OK with nothing changed, or with a change taken back, writes nothing: so
+// where the settings cannot be written it says nothing either.
+TEST_F(PrefsDialog, OkWithNothingChangedWritesNothingAndSaysNothing)
+{
+    prompter.setLenient(true);
+    for (const bool blockedStore : {false, true}) {
+        for (const bool takenBack : {false, true}) {
+            SCOPED_TRACE(std::string(blockedStore ? "a store that cannot be written" : "a store that can") +
+                         (takenBack ? ", a change taken back" : ", nothing touched"));
+            std::optional<vxtest::BlockedSettings> blocked;
+            if (blockedStore)
+                blocked.emplace(kApp);
+            vx::resetSettingsNotice();
+            dlg->show();
+            if (takenBack) {
+                dlg->chkPrefsGrt->setChecked(!GrtCtls);
+                dlg->chkPrefsGrt->setChecked(!GrtCtls);
+            }
+            QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_TRUE(prompter.prompts().isEmpty()) << prompter.last().text.toStdString();
+            for (const char *key : {"BaudRate", "GrtCtls"})
+                EXPECT_EQ(GetSetting(kApp, kSec, QLatin1String(key), QStringLiteral("-")).toStdString(), "-") << key;
+            prompter.clear();
+        }
     }
 }
 

@@ -1,16 +1,22 @@
 // The built program itself, as the README's run command starts it: it comes
 // up against the built-in chip and keeps running.
+#include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <optional>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -97,7 +103,7 @@ public:
         for (int i = 0; i < 1200; ++i) {
             if (::read(mFd, events, sizeof events) > 0)
                 return true;
-            if (program.waitForFinished(50))
+            if (program.state() == QProcess::NotRunning || program.waitForFinished(50))
                 return false;
         }
         return false;
@@ -304,5 +310,135 @@ TEST(ProgramStart, UnknownOptionsAreAnsweredOnTheTerminal)
             EXPECT_NE(said.indexOf(c.said), -1) << said.toStdString();
         else
             EXPECT_FALSE(said.contains("unknown option")) << said.toStdString();
+    }
+}
+
+namespace {
+
+// A settings file of about 6 KB: more than a file-size limit of 1 KB lets
+// through, so that any write of it fails.
+QByteArray bigSettings(const QByteArray &head)
+{
+    QByteArray ini = "[Settings]\n" + head;
+    for (int i = 0; i < 60; ++i)
+        ini += "Key" + QByteArray::number(i) + '=' + QByteArray(100, 'a') + '\n';
+    return ini;
+}
+
+} // namespace
+
+// Either program ends on a stop the normal way, leaving nothing behind,
+// whatever stands in the way of its settings: under a file-size limit as a
+// shell sets it (the system's default for a write past it in force) a write
+// fails as a write, the older file whole; a lock whose owner is gone is taken
+// over; a notice on the way out goes to the standard error, also while a
+// running program holds the lock.
+TEST(ProgramStart, AStopEndsEitherProgramWhateverStandsInTheWayOfItsSettings)
+{
+    const QByteArray answered = "[Settings]\nPort=1\nDisplayCompatQuery=False\n";
+    const QByteArray asking = "[Settings]\nPort=1\nDisplayCompatQuery=True\n";
+    const QByteArray noPort = "[Settings]\nPort=0\n";
+    const struct
+    {
+        const char *what;
+        const char *program;
+        qint64 fileLimit; // bytes; -1 none
+        QByteArray ini;
+        std::optional<QByteArray> lock; // a lock file left in the settings folder
+        bool heldUntilSaid;             // a running program holds the lock until the notice is said
+        const char *written;            // keys the settings hold afterwards; nullptr: as they were
+        const char *said;               // what the standard error says; nullptr: nothing of the settings
+    } rows[] = {
+        {"file-size limit 0: the single-instance lock", "Voxmere", 0, answered, {}, false, nullptr, nullptr},
+        {"file-size limit 0: the single-instance lock", "Tolvane", 0, noPort, {}, false, nullptr, nullptr},
+        {"file-size limit 1 KB: a choice in the start's question", "Voxmere", 1024, bigSettings("Port=1\nDisplayCompatQuery=True\n"),
+         {}, false, nullptr, ".ini: File too large."},
+        {"file-size limit 1 KB: the start's settings write", "Tolvane", 1024, bigSettings("Port=0\n"), {}, false, nullptr,
+         nullptr},
+        {"an empty lock: a stop during the start's question", "Voxmere", -1, asking, QByteArray(), false,
+         "For10 PanelVisible PhoneticsVisible MDIWidth", nullptr},
+        {"a lock a running program holds: a stop during the start's question", "Voxmere", -1, asking, {}, true,
+         "PanelVisible PhoneticsVisible MDIWidth", ".ini: Another program holds the file."},
+        {"the lock probe's leftover: the exit's settings write, nothing open", "Voxmere", -1, answered,
+         QByteArray(4096, '\0'), false, "PanelVisible PhoneticsVisible MDIWidth", nullptr},
+        {"an empty lock: the start's settings write, then a stop", "Tolvane", -1, noPort, QByteArray(), false,
+         "BaudRate", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.program) + ", " + row.what);
+        const QString app = QLatin1String(row.program);
+        const QString config = QString::fromStdString(vxtest::freshDir("stop-settings"));
+        const QString folder = config + QLatin1Char('/') + app;
+        const QString ini = folder + QLatin1Char('/') + app + QStringLiteral(".ini");
+        const QString lockPath = ini + QStringLiteral(".lock");
+        QDir().mkpath(folder);
+        vxtest::writeAll(ini, row.ini);
+        if (row.lock) {
+            vxtest::writeAll(lockPath, *row.lock);
+            std::filesystem::last_write_time(lockPath.toStdString(),
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::seconds(3));
+        }
+        QLockFile holder(lockPath);
+        if (row.heldUntilSaid) {
+            ASSERT_TRUE(holder.tryLock(0));
+        }
+
+        QProcess program;
+        const QString runtime = QString::fromStdString(vxtest::freshDir("stop-settings-run"));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = programEnvironment(config);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        program.setProcessEnvironment(env);
+        const qint64 limit = row.fileLimit;
+        program.setChildProcessModifier([limit] {
+            ::signal(SIGXFSZ, SIG_DFL);
+            if (limit >= 0) {
+                const rlimit lim{rlim_t(limit), rlim_t(limit)};
+                ::setrlimit(RLIMIT_FSIZE, &lim);
+            }
+        });
+        // Once the stop handling is in place: Voxmere takes its lock after
+        // it, Tolvane reads its settings after it.
+        ReadWatch read(ini);
+        ASSERT_TRUE(read.watching());
+        program.start(qEnvironmentVariable("VX_BIN_DIR") + QLatin1Char('/') + app, {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString instanceLock = runtime + QLatin1Char('/') + app + QStringLiteral(".lock");
+        for (int i = 0; i < 1200 && !QFile::exists(instanceLock) && program.state() == QProcess::Running; ++i)
+            program.waitForFinished(50);
+        const bool ready = app == QLatin1String("Voxmere") ? QFile::exists(instanceLock) : read.waitWhile(program);
+        if (const qint64 pid = program.processId(); pid > 0)
+            ::kill(pid_t(pid), SIGTERM);
+        QByteArray said;
+        if (row.heldUntilSaid) {
+            for (int i = 0; i < 600 && !said.contains(row.said) && program.state() == QProcess::Running; ++i) {
+                program.waitForReadyRead(100);
+                said += program.readAllStandardError();
+            }
+            holder.unlock();
+        }
+        if (program.state() != QProcess::NotRunning && !program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished(5000);
+            ADD_FAILURE() << "still running a minute after the stop: " << (said + program.readAllStandardError()).constData();
+            continue;
+        }
+        said += program.readAllStandardError();
+        EXPECT_TRUE(ready) << "its stop handling was not seen in place";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by signal " << program.exitCode();
+        EXPECT_EQ(program.exitCode(), 0) << said.constData();
+        const QByteArray after = vxtest::readAll(ini);
+        if (row.written) {
+            for (const QByteArray &key : QByteArray(row.written).split(' '))
+                EXPECT_TRUE(after.contains('\n' + key + '=')) << key.constData() << " in " << after.constData();
+        } else {
+            EXPECT_EQ(after.toStdString(), row.ini.toStdString());
+        }
+        if (row.said) {
+            EXPECT_TRUE(said.contains(row.said)) << said.constData();
+        } else {
+            EXPECT_FALSE(said.contains("Your settings could not be saved")) << said.constData();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')), app + QStringLiteral(".ini"));
     }
 }
