@@ -34,6 +34,7 @@ private:
 FailFastPrompter gFailFast;
 Prompter *gCurrent = nullptr;
 bool gNoticesToStandardError = false;
+QList<Prompt> gHeldNotices;
 
 } // namespace
 
@@ -62,17 +63,19 @@ QString programTitle()
 void setNoticesToStandardError(bool on)
 {
     gNoticesToStandardError = on;
+    if (on)
+        gHeldNotices.clear();
+}
+
+void showHeldNotices()
+{
+    const QList<Prompt> held = std::exchange(gHeldNotices, {});
+    for (const Prompt &p : held)
+        (void)prompter().ask(p);
 }
 
 Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &title, int defaultButton, int helpTopic)
 {
-    if (gNoticesToStandardError && buttons == Buttons::Ok) {
-        QString said = (title.isEmpty() ? programTitle() : title) + QStringLiteral(": ") + text;
-        said.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
-        std::fflush(stderr);
-        return Answer::Ok;
-    }
     Prompt p;
     p.kind = PromptKind::Message;
     p.text = text;
@@ -81,6 +84,14 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     p.icon = icon;
     p.defaultButton = defaultButton;
     p.helpTopic = helpTopic;
+    if (gNoticesToStandardError && buttons == Buttons::Ok) {
+        QString said = p.title + QStringLiteral(": ") + text;
+        said.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
+        std::fflush(stderr);
+        gHeldNotices.append(p);
+        return Answer::Ok;
+    }
     return prompter().ask(p).answer;
 }
 

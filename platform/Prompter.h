@@ -83,6 +83,10 @@ void setProgramTitle(const QString &title);
 // nothing (an OK box) waits for no click: its text goes to the standard
 // error instead, and it answers OK.
 void setNoticesToStandardError(bool on);
+// Shows, in order, the notices that went to the standard error since it was
+// turned on: the exit was refused, and the program that goes on says what
+// happened on the way (a save that failed among it).
+void showHeldNotices();
 
 // Convenience calls in the shape the windows use.
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,

@@ -110,6 +110,7 @@ void StopHandler::exitWhenIdle()
     if (!mTarget.exitProgram()) {
         mSignals.exitCancelled();
         setNoticesToStandardError(false);
+        showHeldNotices();
     }
 }
 

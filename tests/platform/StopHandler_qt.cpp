@@ -139,7 +139,9 @@ TEST(StopHandler, TheExitWaitsForTheStartAndTheTaskAndARefusalLetsTheNextSignalS
 // A notice that comes on the way out after a stop waits for no click: from a
 // dialog's Cancel as the stop dismisses it (a box opened there is out of the
 // dismissing's reach) and from the exit itself. Its text goes to the
-// standard error. Once the exit was refused, a notice is a box again.
+// standard error. Once the exit was refused, those notices show as boxes,
+// so that the program that goes on says what happened on the way, and a
+// notice is a box again.
 TEST(StopHandler, ANoticeOnTheWayOutGoesToTheStandardErrorAndWaitsForNoClick)
 {
     vx::StopSignals stop;
@@ -174,11 +176,12 @@ TEST(StopHandler, ANoticeOnTheWayOutGoesToTheStandardErrorAndWaitsForNoClick)
     const bool exited = vxtest::runUntil([&] { return program.exits == 1; });
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(exited) << "the exit";
-    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "");
     EXPECT_NE(said.find("Not kept, from a Cancel."), std::string::npos) << said;
     EXPECT_NE(said.find("Not kept, from the exit."), std::string::npos) << said;
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "Not kept, from a Cancel.|Not kept, from the exit.");
 
     vx::MsgBox(QStringLiteral("The program goes on."));
-    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "The program goes on.");
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+              "Not kept, from a Cancel.|Not kept, from the exit.|The program goes on.");
     vx::setPrompter(nullptr);
 }
