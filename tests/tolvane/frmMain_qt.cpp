@@ -700,3 +700,102 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
     }
     qputenv("VOXMERE_COM1", "sim");
 }
+
+namespace {
+
+// The widget with the keyboard focus by name, "-" for none.
+QString focusName()
+{
+    const QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("-");
+}
+
+// Where the focus goes at each of a number of presses of that key.
+QStringList focusWay(QWidget *window, Qt::Key key, int presses)
+{
+    QStringList way;
+    for (int i = 0; i < presses; ++i) {
+        QWidget *at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : window, key);
+        way << focusName();
+    }
+    return way;
+}
+
+// A turn of the wheel over a point of the widget, handed on from child to
+// parent while ignored, as the application hands on one from the pointer.
+// Returns whether any took it.
+bool turnWheel(QWidget *w, QPoint at)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted())
+            return true;
+        at = w->mapToParent(at);
+    }
+    return false;
+}
+
+} // namespace
+
+// The message line takes no keyboard focus, as the plain label it once was:
+// Tab and Shift+Tab go round each page's own fields alone, whatever the
+// message; a click on the message leaves the focus where it was; and the
+// wheel over a message longer than its room scrolls it, a short one passes
+// the wheel on.
+TEST_F(MainWindow, TheMessageLineTakesNoFocusAndTheWheelScrollsIt)
+{
+    start(1);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const QString longName = QStringLiteral("/dev/no-such-serial-line-of-a-long-name ").repeated(12);
+    const struct
+    {
+        const char *what;
+        int page;
+        bool longMessage;
+        QStringList round; // the fields Tab visits in turn, as when the message was a plain label
+    } rows[] = {
+        {"chip information", 0, false, {QStringLiteral("-")}},
+        {"chip information, a long message", 0, true, {QStringLiteral("-")}},
+        {"recording memory", 2, false, {QStringLiteral("optIndexType"), QStringLiteral("txtIndexVal")}},
+        {"recording memory, a long message", 2, true, {QStringLiteral("optIndexType"), QStringLiteral("txtIndexVal")}},
+        {"communications", 3, false, {QStringLiteral("cboPort"), QStringLiteral("cboBaudRate")}},
+        {"communications, a long message", 3, true, {QStringLiteral("cboPort"), QStringLiteral("cboBaudRate")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTest::mouseClick(main->lblTask[row.page], Qt::LeftButton);
+        if (row.longMessage) {
+            qputenv("VOXMERE_COM1", longName.toUtf8());
+            main->RepairRecordingMemory();
+            qputenv("VOXMERE_COM1", "sim");
+        }
+        QScrollBar *bar = main->scrProgressMsg->verticalScrollBar();
+        ASSERT_EQ(bar->maximum() > 0, row.longMessage) << msg().toStdString();
+        // Round and round, from wherever the first press puts the focus.
+        const QStringList forth = focusWay(main.get(), Qt::Key_Tab, 7);
+        const QStringList back = focusWay(main.get(), Qt::Key_Backtab, 7);
+        const qsizetype n = row.round.size();
+        const qsizetype at = std::max<qsizetype>(0, row.round.indexOf(forth.first()));
+        const qsizetype last = at + forth.size() - 1; // where the Tabs left it
+        for (qsizetype i = 0; i < forth.size(); ++i) {
+            EXPECT_EQ(forth[i], row.round[(at + i) % n]) << forth.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(back[i], row.round[(last - 1 - i + n * forth.size()) % n]) << back.join(QLatin1Char(' ')).toStdString();
+        }
+        // A click on the message, and the wheel over it, with the focus in
+        // the page where it has a field.
+        if (QWidget *field = main->picTaskWindow[row.page]->findChild<QWidget *>(row.round.first()))
+            field->setFocus(Qt::OtherFocusReason);
+        const QString before = focusName();
+        EXPECT_EQ(before, row.round.first());
+        QLabel *line = main->lblProgressMsg;
+        const QPoint middle(line->width() / 2, std::min(line->height(), main->scrProgressMsg->height()) / 2);
+        QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, middle);
+        EXPECT_EQ(focusName(), before) << "a click";
+        EXPECT_EQ(turnWheel(line, middle), row.longMessage) << "a short message passes the wheel on";
+        EXPECT_EQ(bar->value() > 0, row.longMessage) << "the wheel scrolls a long message";
+        EXPECT_EQ(focusName(), before) << "the wheel";
+    }
+}
