@@ -6,6 +6,7 @@
 #include "tolvane/ui/ClickLabel.h"
 #include "tolvane/Session.h"
 #include "tolvane/FileTypes.h"
+#include "tolvane/ui/frmFileDrop.h"
 #include "tolvane/ui/frmMain.h"
 
 #include "link/cTolvane.h"
@@ -31,10 +32,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 using namespace tolvtest;
@@ -42,6 +46,9 @@ using namespace tolvtest;
 namespace {
 
 const QByteArray kEndOfSession("\r\x01" "7h\0", 5);
+
+// Where stop signals come around a chipset image.
+enum class StopMoment { BeforeTheImage, DuringIt, AfterIt };
 
 class MainWindow : public ::testing::Test
 {
@@ -89,6 +96,8 @@ protected:
         EXPECT_EQ(main->windowTitle(), QStringLiteral("Tolvane 2.0"));
         chip->clearLogs();
     }
+
+    [[noreturn]] void stopsAroundAnImage(int sig, int count, bool queue, StopMoment moment);
 
     vx::ScriptedPrompter prompts;
     chipsim::Chip *chip = nullptr;
@@ -560,6 +569,116 @@ TEST_F(MainWindow, ACancelAtTheStartOfATaskIsNeverLost)
         ASSERT_TRUE(vxtest::runUntil([&] { return !said.isEmpty() && main->isVisible() != c.signal; }));
         EXPECT_EQ(said, QStringLiteral("Play canceled."));
     }
+}
+
+namespace {
+
+// The first file row's status in the queue's window, while it is up.
+QString queueRowStatus()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *drop = qobject_cast<frmFileDrop *>(w))
+            return drop->lvwFileList->topLevelItem(0)->text(2);
+    return QString();
+}
+
+} // namespace
+
+// One row of the stops around a chipset image, in a process of its own: it
+// ends with the status the stops give it, or 0 when the program ended by
+// itself with the chip as it should be, or 5 when anything was missed.
+void MainWindow::stopsAroundAnImage(int sig, int count, bool queue, StopMoment moment)
+{
+    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(s, SIG_DFL);
+    const QByteArray image = chipsim::makeFirmwareImage(1, 0x0305);
+    const QString path = writeFile(QStringLiteral("fw.bin"), image);
+    const QString done = queue ? QStringLiteral("Complete") : QStringLiteral("'Fw.bin' was successfully downloaded.");
+    int raised = 0;
+    // Each signal is taken by the event loop before the next comes.
+    auto stopNow = [&] {
+        for (; raised < count; ++raised) {
+            ::raise(sig);
+            for (int k = 0; k < 5; ++k)
+                QCoreApplication::processEvents();
+        }
+    };
+    vxtest::ShowWatch warning([](QWidget *w) { return qobject_cast<frmConfirm *>(w) != nullptr; },
+                              [&](QWidget *w) {
+                                  if (moment == StopMoment::BeforeTheImage)
+                                      stopNow();
+                                  else
+                                      static_cast<frmConfirm *>(w)->cmdOK->click();
+                              });
+    // After: the result shown, the chip information still to be read (the
+    // window) or the queue's pause before the next file.
+    QTimer after;
+    QObject::connect(&after, &QTimer::timeout, [&] {
+        if (moment == StopMoment::AfterIt && (queue ? queueRowStatus() : msg()) == done)
+            stopNow();
+    });
+    after.start(1);
+    if (queue) { // a window of its own, as the program starts with files
+        main.reset();
+        main = std::make_unique<frmMain>();
+    }
+    vx::StopSignals stop;
+    vx::StopHandler onStop(stop, *main);
+    main->cTolv->setReplyTimeout(5.0);
+    QObject::connect(main->cTolv, &cTolvane::PercentDone, main.get(), [&](int percent, bool &) {
+        if (moment == StopMoment::DuringIt && percent >= 30)
+            stopNow();
+    });
+    bool ended = false;
+    QString said;
+    if (queue) {
+        // What the program's status says once the queue ended.
+        ended = !main->Form_Load(tolv::BuildQueue({path}));
+        said = main->queueSentAll() ? done : QStringLiteral("not sent");
+    } else {
+        prompts.queueFiles({path});
+        QTimer::singleShot(0, [&] { main->DownloadChipFile(); });
+        ended = vxtest::runUntil([&] { return !main->isVisible(); });
+        said = msg();
+    }
+    const bool before = moment == StopMoment::BeforeTheImage;
+    const bool imageIn = chip->firmwareWrites() == 1 && chip->firmwareImage(1) == image;
+    const char *missing = raised != count                      ? "the moment"
+                          : !ended                             ? "the end"
+                          : before && chip->firmwareWrites()   ? "no image"
+                          : !before && !imageIn                ? "the whole image in the chip"
+                          : !before && said != done            ? "the chip's answer"
+                          : G.Comm->PortOpen()                 ? "the port closed"
+                                                               : nullptr;
+    if (missing)
+        std::fprintf(stderr, "missing: %s (%s)\n", missing, qPrintable(said));
+    std::error_code ec;
+    std::filesystem::remove_all(vxtest::isolateEnvironment(), ec); // the child's own folder
+    std::_Exit(missing ? 5 : 0);
+}
+
+// A chipset image is never cut short by a stop: one, two or three stop
+// signals of any kind while it goes in wait for its end and the chip's
+// answer, and the program then ends as after one. Before the image (its
+// warning up) and after it (the result shown), a second stop ends the
+// program at once. Both ways in: Download a File and the command line's
+// queue.
+TEST_F(MainWindow, StopsDuringAChipsetImageWaitForItsEnd)
+{
+    // A fork would lose the window system's threads: each row starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    start(1);
+    const char *const moments[] = {"before the image", "during it", "after it"};
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        for (const int count : {1, 2, 3})
+            for (const bool queue : {false, true})
+                for (const StopMoment moment : {StopMoment::BeforeTheImage, StopMoment::DuringIt, StopMoment::AfterIt}) {
+                    const bool asAfterOne = count == 1 || moment == StopMoment::DuringIt;
+                    EXPECT_EXIT(stopsAroundAnImage(sig, count, queue, moment),
+                                ::testing::ExitedWithCode(asAfterOne ? 0 : 128 + sig), "")
+                        << "signal " << sig << " x" << count << (queue ? ", the queue, " : ", Download a File, ")
+                        << moments[int(moment)];
+                }
 }
 
 // A message reads to its end in every window that shows it, however long a
