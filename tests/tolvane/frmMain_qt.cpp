@@ -645,7 +645,7 @@ void MainWindow::stopsAroundAnImage(int sig, int count, bool queue, StopMoment m
     const bool imageIn = chip->firmwareWrites() == 1 && chip->firmwareImage(1) == image;
     const char *missing = raised != count                      ? "the moment"
                           : !ended                             ? "the end"
-                          : before && chip->firmwareWrites()   ? "no image"
+                          : before && chip->firmwareWrites() != 0 ? "no image"
                           : !before && !imageIn                ? "the whole image in the chip"
                           : !before && said != done            ? "the chip's answer"
                           : G.Comm->PortOpen()                 ? "the port closed"
