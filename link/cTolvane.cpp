@@ -7,6 +7,7 @@
 #include "link/Protocol.h"
 #include "link/ReplyParser.h"
 #include "platform/FileNames.h"
+#include "platform/StopSignals.h"
 #include "platform/TextFiles.h"
 
 #include <QCoreApplication>
@@ -298,6 +299,11 @@ LinkResult cTolvane::DownloadToChip(const QString &FileName, std::optional<vx::D
     }
 
     const int id = firmware ? QFirmware : QDownload;
+    // A chip left with part of an image may not start again: from its first
+    // byte to the chip's word that it is stored, no stop signal cuts it short.
+    std::optional<vx::StopSignals::Hold> uncut;
+    if (firmware)
+        uncut.emplace();
     s.send(query(id) + le32(quint32(size)));
     bool cancel = false;
     try {
@@ -334,6 +340,7 @@ LinkResult cTolvane::DownloadToChip(const QString &FileName, std::optional<vx::D
     }
     s.send(QByteArray(1, 0));
     s.result(id);
+    uncut.reset();
     emit PercentDone(100, cancel);
     return LinkResult::Done;
 }

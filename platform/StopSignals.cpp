@@ -53,6 +53,11 @@ StopSignals::Hold::~Hold()
     gHolds.fetch_sub(1);
 }
 
+bool StopSignals::held()
+{
+    return gHolds.load() > 0;
+}
+
 StopSignals::StopSignals(QObject *parent)
     : QObject(parent)
 {

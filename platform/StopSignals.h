@@ -20,7 +20,8 @@ namespace vx {
 //
 // While a StopSignals::Hold lives, no signal ends the process at once: the
 // work it guards runs to its end and a repeated signal waits like the first,
-// also when the event loop takes it only after the hold ended.
+// also when the event loop takes it only after the hold ended. The stop
+// handler cancels no task meanwhile either.
 class StopSignals : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
     };
+    // Whether a Hold lives now.
+    [[nodiscard]] static bool held();
 
     explicit StopSignals(QObject *parent = nullptr);
     // Puts the previous handlers back.

@@ -91,7 +91,9 @@ void StopHandler::poll()
     if (!mStopping || mPolling)
         return;
     const QScopedValueRollback polling(mPolling, true);
-    if (!dismissOpenDialogs() && mTarget.taskRunning() && !mTaskCancelled)
+    // Held work (a chipset image going in) runs to its end; its task is
+    // cancelled once it is over.
+    if (!dismissOpenDialogs() && mTarget.taskRunning() && !mTaskCancelled && !StopSignals::held())
         mTaskCancelled = mTarget.cancelTask();
 }
 

@@ -30,7 +30,8 @@ public:
 
 // Acts on the stop signals: dismisses every open dialog and message box as
 // its Escape does (those that open meanwhile too, and open pop-up menus),
-// cancels a running task once (asking until it takes the cancel), and when
+// cancels a running task once (asking until it takes the cancel; not while a
+// StopSignals::Hold lives), and when
 // the start-up and the task are over and the program's event loop is idle
 // runs the exit, whose own questions are asked as usual. From the signal on,
 // a notice goes to the standard error rather than wait for a click. When the

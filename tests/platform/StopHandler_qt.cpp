@@ -95,8 +95,8 @@ TEST(StopHandler, DialogsGoAsTheirEscapeSendsThemThenTheExitAsksItsQuestions)
 }
 
 // The exit waits for the start-up, for the running task, which is cancelled
-// once, and for the routine that ran it; when the exit is refused, the next
-// signal starts over.
+// once (not while held work runs), and for the routine that ran it; when the
+// exit is refused, the next signal starts over.
 TEST(StopHandler, TheExitWaitsForTheStartAndTheTaskAndARefusalLetsTheNextSignalStartOver)
 {
     vx::StopSignals stop;
@@ -106,7 +106,13 @@ TEST(StopHandler, TheExitWaitsForTheStartAndTheTaskAndARefusalLetsTheNextSignalS
     program.exitAccepted = false;
     vx::StopHandler onStop(stop, program);
 
-    ::raise(SIGTERM);
+    {
+        const vx::StopSignals::Hold hold; // a chipset image going in
+        ::raise(SIGTERM);
+        ASSERT_TRUE(vxtest::runUntil([&] { return onStop.stopping(); }));
+        onStop.poll();
+        EXPECT_EQ(program.cancels, 0) << "held work runs to its end";
+    }
     ASSERT_TRUE(vxtest::runUntil([&] { return program.cancels == 1; })) << "the task's cancel";
     for (int i = 0; i < 3; ++i)
         onStop.poll();

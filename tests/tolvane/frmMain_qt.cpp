@@ -6,6 +6,7 @@
 #include "tolvane/ui/ClickLabel.h"
 #include "tolvane/Session.h"
 #include "tolvane/FileTypes.h"
+#include "tolvane/ui/frmFileDrop.h"
 #include "tolvane/ui/frmMain.h"
 
 #include "link/cTolvane.h"
@@ -33,10 +34,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 using namespace tolvtest;
@@ -44,6 +48,9 @@ using namespace tolvtest;
 namespace {
 
 const QByteArray kEndOfSession("\r\x01" "7h\0", 5);
+
+// Where stop signals come around a chipset image.
+enum class StopMoment { BeforeTheImage, DuringIt, AfterIt };
 
 class MainWindow : public ::testing::Test
 {
@@ -91,6 +98,8 @@ protected:
         EXPECT_EQ(main->windowTitle(), QStringLiteral("Tolvane 2.0"));
         chip->clearLogs();
     }
+
+    [[noreturn]] void stopsAroundAnImage(int sig, int count, bool queue, StopMoment moment);
 
     vx::ScriptedPrompter prompts;
     chipsim::Chip *chip = nullptr;
@@ -567,6 +576,116 @@ TEST_F(MainWindow, ACancelAtTheStartOfATaskIsNeverLost)
     }
 }
 
+namespace {
+
+// The first file row's status in the queue's window, while it is up.
+QString queueRowStatus()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *drop = qobject_cast<frmFileDrop *>(w))
+            return drop->lvwFileList->topLevelItem(0)->text(2);
+    return QString();
+}
+
+} // namespace
+
+// One row of the stops around a chipset image, in a process of its own: it
+// ends with the status the stops give it, or 0 when the program ended by
+// itself with the chip as it should be, or 5 when anything was missed.
+void MainWindow::stopsAroundAnImage(int sig, int count, bool queue, StopMoment moment)
+{
+    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(s, SIG_DFL);
+    const QByteArray image = chipsim::makeFirmwareImage(1, 0x0305);
+    const QString path = writeFile(QStringLiteral("fw.bin"), image);
+    const QString done = queue ? QStringLiteral("Complete") : QStringLiteral("'Fw.bin' was successfully downloaded.");
+    int raised = 0;
+    // Each signal is taken by the event loop before the next comes.
+    auto stopNow = [&] {
+        for (; raised < count; ++raised) {
+            ::raise(sig);
+            for (int k = 0; k < 5; ++k)
+                QCoreApplication::processEvents();
+        }
+    };
+    vxtest::ShowWatch warning([](QWidget *w) { return qobject_cast<frmConfirm *>(w) != nullptr; },
+                              [&](QWidget *w) {
+                                  if (moment == StopMoment::BeforeTheImage)
+                                      stopNow();
+                                  else
+                                      static_cast<frmConfirm *>(w)->cmdOK->click();
+                              });
+    // After: the result shown, the chip information still to be read (the
+    // window) or the queue's pause before the next file.
+    QTimer after;
+    QObject::connect(&after, &QTimer::timeout, [&] {
+        if (moment == StopMoment::AfterIt && (queue ? queueRowStatus() : msg()) == done)
+            stopNow();
+    });
+    after.start(1);
+    if (queue) { // a window of its own, as the program starts with files
+        main.reset();
+        main = std::make_unique<frmMain>();
+    }
+    vx::StopSignals stop;
+    vx::StopHandler onStop(stop, *main);
+    main->cTolv->setReplyTimeout(5.0);
+    QObject::connect(main->cTolv, &cTolvane::PercentDone, main.get(), [&](int percent, bool &) {
+        if (moment == StopMoment::DuringIt && percent >= 30)
+            stopNow();
+    });
+    bool ended = false;
+    QString said;
+    if (queue) {
+        // What the program's status says once the queue ended.
+        ended = !main->Form_Load(tolv::BuildQueue({path}));
+        said = main->queueSentAll() ? done : QStringLiteral("not sent");
+    } else {
+        prompts.queueFiles({path});
+        QTimer::singleShot(0, [&] { main->DownloadChipFile(); });
+        ended = vxtest::runUntil([&] { return !main->isVisible(); });
+        said = msg();
+    }
+    const bool before = moment == StopMoment::BeforeTheImage;
+    const bool imageIn = chip->firmwareWrites() == 1 && chip->firmwareImage(1) == image;
+    const char *missing = raised != count                      ? "the moment"
+                          : !ended                             ? "the end"
+                          : before && chip->firmwareWrites() != 0 ? "no image"
+                          : !before && !imageIn                ? "the whole image in the chip"
+                          : !before && said != done            ? "the chip's answer"
+                          : G.Comm->PortOpen()                 ? "the port closed"
+                                                               : nullptr;
+    if (missing)
+        std::fprintf(stderr, "missing: %s (%s)\n", missing, qPrintable(said));
+    std::error_code ec;
+    std::filesystem::remove_all(vxtest::isolateEnvironment(), ec); // the child's own folder
+    std::_Exit(missing ? 5 : 0);
+}
+
+// A chipset image is never cut short by a stop: one, two or three stop
+// signals of any kind while it goes in wait for its end and the chip's
+// answer, and the program then ends as after one. Before the image (its
+// warning up) and after it (the result shown), a second stop ends the
+// program at once. Both ways in: Download a File and the command line's
+// queue.
+TEST_F(MainWindow, StopsDuringAChipsetImageWaitForItsEnd)
+{
+    // A fork would lose the window system's threads: each row starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    start(1);
+    const char *const moments[] = {"before the image", "during it", "after it"};
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        for (const int count : {1, 2, 3})
+            for (const bool queue : {false, true})
+                for (const StopMoment moment : {StopMoment::BeforeTheImage, StopMoment::DuringIt, StopMoment::AfterIt}) {
+                    const bool asAfterOne = count == 1 || moment == StopMoment::DuringIt;
+                    EXPECT_EXIT(stopsAroundAnImage(sig, count, queue, moment),
+                                ::testing::ExitedWithCode(asAfterOne ? 0 : 128 + sig), "")
+                        << "signal " << sig << " x" << count << (queue ? ", the queue, " : ", Download a File, ")
+                        << moments[int(moment)];
+                }
+}
+
 // A message reads to its end in every window that shows it, however long a
 // word in it: a path stands whole on its line where a line within the screen
 // holds it, a word wider than the line breaks inside itself, the window
@@ -755,4 +874,103 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
         EXPECT_EQ(main->size(), QSize(7420 / 15, 5400 / 15));
     }
     qputenv("VOXMERE_COM1", "sim");
+}
+
+namespace {
+
+// The widget with the keyboard focus by name, "-" for none.
+QString focusName()
+{
+    const QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("-");
+}
+
+// Where the focus goes at each of a number of presses of that key.
+QStringList focusWay(QWidget *window, Qt::Key key, int presses)
+{
+    QStringList way;
+    for (int i = 0; i < presses; ++i) {
+        QWidget *at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : window, key);
+        way << focusName();
+    }
+    return way;
+}
+
+// A turn of the wheel over a point of the widget, handed on from child to
+// parent while ignored, as the application hands on one from the pointer.
+// Returns whether any took it.
+bool turnWheel(QWidget *w, QPoint at)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        if (QApplication::sendEvent(w, &wheel) && wheel.isAccepted())
+            return true;
+        at = w->mapToParent(at);
+    }
+    return false;
+}
+
+} // namespace
+
+// The message line takes no keyboard focus, as the plain label it once was:
+// Tab and Shift+Tab go round each page's own fields alone, whatever the
+// message; a click on the message leaves the focus where it was; and the
+// wheel over a message longer than its room scrolls it, a short one passes
+// the wheel on.
+TEST_F(MainWindow, TheMessageLineTakesNoFocusAndTheWheelScrollsIt)
+{
+    start(1);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const QString longName = QStringLiteral("/dev/no-such-serial-line-of-a-long-name ").repeated(12);
+    const struct
+    {
+        const char *what;
+        int page;
+        bool longMessage;
+        QStringList round; // the fields Tab visits in turn, as when the message was a plain label
+    } rows[] = {
+        {"chip information", 0, false, {QStringLiteral("-")}},
+        {"chip information, a long message", 0, true, {QStringLiteral("-")}},
+        {"recording memory", 2, false, {QStringLiteral("optIndexType"), QStringLiteral("txtIndexVal")}},
+        {"recording memory, a long message", 2, true, {QStringLiteral("optIndexType"), QStringLiteral("txtIndexVal")}},
+        {"communications", 3, false, {QStringLiteral("cboPort"), QStringLiteral("cboBaudRate")}},
+        {"communications, a long message", 3, true, {QStringLiteral("cboPort"), QStringLiteral("cboBaudRate")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTest::mouseClick(main->lblTask[row.page], Qt::LeftButton);
+        if (row.longMessage) {
+            qputenv("VOXMERE_COM1", longName.toUtf8());
+            main->RepairRecordingMemory();
+            qputenv("VOXMERE_COM1", "sim");
+        }
+        QScrollBar *bar = main->scrProgressMsg->verticalScrollBar();
+        ASSERT_EQ(bar->maximum() > 0, row.longMessage) << msg().toStdString();
+        // Round and round, from wherever the first press puts the focus.
+        const QStringList forth = focusWay(main.get(), Qt::Key_Tab, 7);
+        const QStringList back = focusWay(main.get(), Qt::Key_Backtab, 7);
+        const qsizetype n = row.round.size();
+        const qsizetype at = std::max<qsizetype>(0, row.round.indexOf(forth.first()));
+        const qsizetype last = at + forth.size() - 1; // where the Tabs left it
+        for (qsizetype i = 0; i < forth.size(); ++i) {
+            EXPECT_EQ(forth[i], row.round[(at + i) % n]) << forth.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(back[i], row.round[(last - 1 - i + n * forth.size()) % n]) << back.join(QLatin1Char(' ')).toStdString();
+        }
+        // A click on the message, and the wheel over it, with the focus in
+        // the page where it has a field.
+        if (QWidget *field = main->picTaskWindow[row.page]->findChild<QWidget *>(row.round.first()))
+            field->setFocus(Qt::OtherFocusReason);
+        const QString before = focusName();
+        EXPECT_EQ(before, row.round.first());
+        QLabel *line = main->lblProgressMsg;
+        const QPoint middle(line->width() / 2, std::min(line->height(), main->scrProgressMsg->height()) / 2);
+        QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, middle);
+        EXPECT_EQ(focusName(), before) << "a click";
+        EXPECT_EQ(turnWheel(line, middle), row.longMessage) << "a short message passes the wheel on";
+        EXPECT_EQ(bar->value() > 0, row.longMessage) << "the wheel scrolls a long message";
+        EXPECT_EQ(focusName(), before) << "the wheel";
+    }
 }

@@ -146,8 +146,11 @@ void frmMain::BuildWindow()
     picProgress->hide();
 
     // The message line: a refusal that names a long file takes more lines
-    // than the window has room for, and then they scroll.
+    // than the window has room for, and then they scroll. It stays a line
+    // of text to the keyboard: no Tab stop, no focus from a click (the
+    // wheel scrolls it, and passes on when there is nothing to scroll).
     scrProgressMsg = named(new QScrollArea(client), "scrProgressMsg");
+    scrProgressMsg->setFocusPolicy(Qt::NoFocus);
     scrProgressMsg->setGeometry(tw(240), tw(4380), tw(5500), tw(480));
     scrProgressMsg->setFrameShape(QFrame::NoFrame);
     scrProgressMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,7 +2,6 @@
 
 #include "app/shell/ui/ProgressBar.h"
 #include "app/shell/ui/frmProgress.h"
-#include "app/startup/ChipLink.h"
 #include "app/Globals.h"
 #include "app/startup/MainWindowRules.h"
 #include "app/startup/Preferences.h"
@@ -197,10 +196,8 @@ bool frmMDI::taskRunning() const
 
 bool frmMDI::cancelTask()
 {
-    // Cut short, a chipset update could leave the chip without firmware:
-    // the stop waits for its end.
-    if (ChipsetUpdating())
-        return false;
+    // A chipset update is not asked: it holds the stops until both images
+    // are in (StopSignals::Hold), and the stop handler waits for it.
     if (auto *panels = qobject_cast<frmCpanels *>(mPanels.data()); panels && panels->AdcRunning)
         panels->cmdAdcStart->click(); // its Cancel while it runs
     else if (Busy || Playing)
