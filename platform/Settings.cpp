@@ -121,20 +121,33 @@ bool removeOwnerlessLock(const QByteArray &name)
     return gone;
 }
 
+// Whether the last wait for a settings lock ran out: its holder is likely
+// holding it still.
+bool gLockHeldThroughAWait = false;
+
 // Takes the lock of a settings file, waiting up to 5 s while another program
-// holds it; a lock whose owner is gone is taken over at once. QLockFile's own
-// waiting takes a lock that names no process for held until it is 30 s old.
+// holds it; a lock whose owner is gone is taken over at once. After a wait
+// that ran out, the next writes try once until one takes the lock, so that a
+// run of keys (a dialog's, the exit's) does not wait for it again at each.
+// QLockFile's own waiting takes a lock that names no process for held until
+// it is 30 s old.
 bool takeLock(QLockFile &lock, const QString &lockPath)
 {
     const QByteArray name = vx::fileNameBytes(lockPath);
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(gLockHeldThroughAWait ? 0 : 5000);
     for (int pause = 10;;) {
-        if (lock.tryLock(0))
+        if (lock.tryLock(0)) {
+            gLockHeldThroughAWait = false;
             return true;
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+        }
+        if (lock.error() != QLockFile::LockFailedError)
             return false;
         if (removeOwnerlessLock(name))
             continue;
+        if (deadline.hasExpired()) {
+            gLockHeldThroughAWait = true;
+            return false;
+        }
         QThread::msleep(ulong(std::min<qint64>(pause, std::max<qint64>(deadline.remainingTime(), 1))));
         pause = std::min(pause * 2, 200);
     }

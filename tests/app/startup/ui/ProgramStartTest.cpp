@@ -345,23 +345,25 @@ TEST(ProgramStart, AStopEndsEitherProgramWhateverStandsInTheWayOfItsSettings)
         qint64 fileLimit; // bytes; -1 none
         QByteArray ini;
         std::optional<QByteArray> lock; // a lock file left in the settings folder
-        bool heldUntilSaid;             // a running program holds the lock until the notice is said
+        int held;                       // a running program holds the lock: 1 until the notice is said, 2 throughout
         const char *written;            // keys the settings hold afterwards; nullptr: as they were
         const char *said;               // what the standard error says; nullptr: nothing of the settings
     } rows[] = {
-        {"file-size limit 0: the single-instance lock", "Voxmere", 0, answered, {}, false, nullptr, nullptr},
-        {"file-size limit 0: the single-instance lock", "Tolvane", 0, noPort, {}, false, nullptr, nullptr},
+        {"file-size limit 0: the single-instance lock", "Voxmere", 0, answered, {}, 0, nullptr, nullptr},
+        {"file-size limit 0: the single-instance lock", "Tolvane", 0, noPort, {}, 0, nullptr, nullptr},
         {"file-size limit 1 KB: a choice in the start's question", "Voxmere", 1024, bigSettings("Port=1\nDisplayCompatQuery=True\n"),
-         {}, false, nullptr, ".ini: File too large."},
-        {"file-size limit 1 KB: the start's settings write", "Tolvane", 1024, bigSettings("Port=0\n"), {}, false, nullptr,
+         {}, 0, nullptr, ".ini: File too large."},
+        {"file-size limit 1 KB: the start's settings write", "Tolvane", 1024, bigSettings("Port=0\n"), {}, 0, nullptr,
          nullptr},
-        {"an empty lock: a stop during the start's question", "Voxmere", -1, asking, QByteArray(), false,
+        {"an empty lock: a stop during the start's question", "Voxmere", -1, asking, QByteArray(), 0,
          "For10 PanelVisible PhoneticsVisible MDIWidth", nullptr},
-        {"a lock a running program holds: a stop during the start's question", "Voxmere", -1, asking, {}, true,
+        {"a lock a running program holds: a stop during the start's question", "Voxmere", -1, asking, {}, 1,
          "PanelVisible PhoneticsVisible MDIWidth", ".ini: Another program holds the file."},
+        {"a lock a running program holds throughout: the exit waits for it once", "Voxmere", -1, asking, {}, 2,
+         nullptr, ".ini: Another program holds the file."},
         {"the lock probe's leftover: the exit's settings write, nothing open", "Voxmere", -1, answered,
-         QByteArray(4096, '\0'), false, "PanelVisible PhoneticsVisible MDIWidth", nullptr},
-        {"an empty lock: the start's settings write, then a stop", "Tolvane", -1, noPort, QByteArray(), false,
+         QByteArray(4096, '\0'), 0, "PanelVisible PhoneticsVisible MDIWidth", nullptr},
+        {"an empty lock: the start's settings write, then a stop", "Tolvane", -1, noPort, QByteArray(), 0,
          "BaudRate", nullptr},
     };
     for (const auto &row : rows) {
@@ -379,7 +381,7 @@ TEST(ProgramStart, AStopEndsEitherProgramWhateverStandsInTheWayOfItsSettings)
                                              std::filesystem::file_time_type::clock::now() - std::chrono::seconds(3));
         }
         QLockFile holder(lockPath);
-        if (row.heldUntilSaid) {
+        if (row.held) {
             ASSERT_TRUE(holder.tryLock(0));
         }
 
@@ -410,7 +412,7 @@ TEST(ProgramStart, AStopEndsEitherProgramWhateverStandsInTheWayOfItsSettings)
         if (const qint64 pid = program.processId(); pid > 0)
             ::kill(pid_t(pid), SIGTERM);
         QByteArray said;
-        if (row.heldUntilSaid) {
+        if (row.held == 1) {
             for (int i = 0; i < 600 && !said.contains(row.said) && program.state() == QProcess::Running; ++i) {
                 program.waitForReadyRead(100);
                 said += program.readAllStandardError();
@@ -424,6 +426,7 @@ TEST(ProgramStart, AStopEndsEitherProgramWhateverStandsInTheWayOfItsSettings)
             continue;
         }
         said += program.readAllStandardError();
+        holder.unlock();
         EXPECT_TRUE(ready) << "its stop handling was not seen in place";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by signal " << program.exitCode();
         EXPECT_EQ(program.exitCode(), 0) << said.constData();
