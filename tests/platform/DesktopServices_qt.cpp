@@ -496,12 +496,8 @@ TEST(QtPrompter, AWidenedBoxStandsCentredOverItsOwnerAndOnTheScreen)
 // every screen there is (the tests' platform has screens of several heights).
 TEST(QtPrompter, ABoxFitsItsScreenAndItsTextScrollsInside)
 {
-    QString files;
-    for (int i = 0; files.size() < 8000; ++i)
-        files += QStringLiteral("/home/user/voice/greeting-%1.pcm\r\n").arg(i, 3, 10, QLatin1Char('0'));
-    QString paragraph;
-    while (paragraph.size() < 50000)
-        paragraph += QStringLiteral("The chip did not answer the command that was sent to it. ");
+    const QString files = vxtest::longFileList();
+    const QString paragraph = vxtest::longParagraph();
     const struct
     {
         const char *what;

@@ -130,4 +130,21 @@ inline QStringList shownLines(const QLabel *label)
     return vx::messageLines(label->font(), label->text(), label->contentsRect().width() - 2 * label->margin());
 }
 
+// Messages longer than a screen holds: a list of files with CR LF between
+// them, of about 8,000 characters, and a paragraph of about 50,000.
+inline QString longFileList()
+{
+    QString files;
+    for (int i = 0; files.size() < 8000; ++i)
+        files += QStringLiteral("/home/user/voice/greeting-%1.pcm\r\n").arg(i, 3, 10, QLatin1Char('0'));
+    return files;
+}
+inline QString longParagraph()
+{
+    QString paragraph;
+    while (paragraph.size() < 50000)
+        paragraph += QStringLiteral("The chip did not answer the command that was sent to it. ");
+    return paragraph;
+}
+
 } // namespace vxtest

@@ -702,12 +702,8 @@ TEST_F(MainWindow, AMessageReadsToItsEndHoweverLongAWord)
     const QString fits = QStringLiteral("/home/user/voice/tone1k.mp3");
     const QString wider = QStringLiteral("/home/user/Documents/voice-prompts/spring-campaign/data/tone1k-final.mp3");
     const QString widest = QStringLiteral("/home/user/Documents/voice-prompts/") + name110;
-    QString files;
-    for (int i = 0; files.size() < 8000; ++i)
-        files += QStringLiteral("/home/user/voice/greeting-%1.pcm\r\n").arg(i, 3, 10, QLatin1Char('0'));
-    QString paragraph;
-    while (paragraph.size() < 50000)
-        paragraph += QStringLiteral("The chip did not answer the command that was sent to it. ");
+    const QString files = vxtest::longFileList();
+    const QString paragraph = vxtest::longParagraph();
     const QFontMetrics fm(main->font());
     ASSERT_GT(fm.horizontalAdvance(widest), screen.width()) << "the path is wider than the screen";
     ASSERT_GT(fm.horizontalAdvance(name190), screen.width()) << "the word is wider than the screen";
