@@ -100,7 +100,11 @@ TEST(Recorder, ARecordingIsAMarkedFileUnderItsTag)
     SimLine line;
     line.chip->setAdcSource(source);
     line.send(C + "129$" + NUL + C + "78l00042" + NUL); // AN1 for the recorder, plain data
-    EXPECT_TRUE(line.read(0.1).isEmpty()) << "an armed converter sends nothing";
+    // Armed for the recorder, the converter sends no conversions: what
+    // comes, however long the look takes, is the recorder's mark for each
+    // kilobyte.
+    const QByteArray heard = line.read(0.1);
+    EXPECT_EQ(heard, QByteArray(heard.size(), '\x0f')) << heard.toHex().constData();
     line.send("\x18");
     ASSERT_EQ(line.chip->recFiles().size(), 1);
     const chipsim::RecFile &f = line.chip->recFiles()[0];
