@@ -2,6 +2,8 @@
 // recording memory with its status bytes.
 #include "Rig.h"
 
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace linktest;
@@ -55,6 +57,22 @@ TEST(Recorder, RecordingStatusScripts)
         int files;           // files afterwards
     } cases[] = {
         {"ends by itself", [](chipsim::Chip &c) { auto k = c.config(); k.recordSeconds = 0.6; c.setConfig(k); },
+         QByteArray("\x0f\x0f\x00", 3), 1},
+        {"ends by itself, looked at late",
+         [](chipsim::Chip &c) {
+             auto k = c.config();
+             k.recordSeconds = 0.6;
+             c.setConfig(k);
+             // A busy machine holds everything up as the recording starts.
+             auto *busy = new QTimer(&c);
+             QObject::connect(busy, &QTimer::timeout, [busy, &c] {
+                 if (c.recording()) {
+                     busy->stop();
+                     QThread::msleep(900);
+                 }
+             });
+             busy->start(0);
+         },
          QByteArray("\x0f\x0f\x00", 3), 1},
         {"out of memory", [](chipsim::Chip &c) { auto k = c.config(); k.recMemBytes = 1500; c.setConfig(k); },
          "\x0f\x08", 0},
