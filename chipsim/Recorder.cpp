@@ -141,7 +141,10 @@ void Chip::tickRecording(double t)
     // The samples recorded so far: signed bytes of the A/D channel, two
     // samples a byte when compressed.
     const double rate = rateOfCode(mRec.code & 0x7F) / ((mRec.code & 0x80) ? 2.0 : 1.0);
-    const qint64 due = qint64((t - mRec.start) * rate);
+    // A recording that ends by itself holds its own length, however late
+    // the chip is looked at.
+    const double until = mConfig.recordSeconds > 0 ? std::min(t, mRec.start + mConfig.recordSeconds) : t;
+    const qint64 due = qint64((until - mRec.start) * rate);
     const AdcSource source = mAdcSource ? mAdcSource : AdcSource(defaultSource);
     const int channel = mAdc.settings & AdcChannel;
     while (mRec.data.size() < due) {

@@ -2,6 +2,8 @@
 // recording memory with its status bytes.
 #include "Rig.h"
 
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace linktest;
@@ -56,6 +58,22 @@ TEST(Recorder, RecordingStatusScripts)
     } cases[] = {
         {"ends by itself", [](chipsim::Chip &c) { auto k = c.config(); k.recordSeconds = 0.6; c.setConfig(k); },
          QByteArray("\x0f\x0f\x00", 3), 1},
+        {"ends by itself, looked at late",
+         [](chipsim::Chip &c) {
+             auto k = c.config();
+             k.recordSeconds = 0.6;
+             c.setConfig(k);
+             // A busy machine holds everything up as the recording starts.
+             auto *busy = new QTimer(&c);
+             QObject::connect(busy, &QTimer::timeout, [busy, &c] {
+                 if (c.recording()) {
+                     busy->stop();
+                     QThread::msleep(900);
+                 }
+             });
+             busy->start(0);
+         },
+         QByteArray("\x0f\x0f\x00", 3), 1},
         {"out of memory", [](chipsim::Chip &c) { auto k = c.config(); k.recMemBytes = 1500; c.setConfig(k); },
          "\x0f\x08", 0},
         {"corrupt", [](chipsim::Chip &c) { c.setRecMemCorrupt(true); }, "\x05", 0},
@@ -100,7 +118,11 @@ TEST(Recorder, ARecordingIsAMarkedFileUnderItsTag)
     SimLine line;
     line.chip->setAdcSource(source);
     line.send(C + "129$" + NUL + C + "78l00042" + NUL); // AN1 for the recorder, plain data
-    EXPECT_TRUE(line.read(0.1).isEmpty()) << "an armed converter sends nothing";
+    // Armed for the recorder, the converter sends no conversions: what
+    // comes, however long the look takes, is the recorder's mark for each
+    // kilobyte.
+    const QByteArray heard = line.read(0.1);
+    EXPECT_EQ(heard, QByteArray(heard.size(), '\x0f')) << heard.toHex().constData();
     line.send("\x18");
     ASSERT_EQ(line.chip->recFiles().size(), 1);
     const chipsim::RecFile &f = line.chip->recFiles()[0];

@@ -89,14 +89,22 @@ struct SimLine
         const double end = vx::Clock::seconds() + limit;
         QByteArray got;
         double last = vx::Clock::seconds();
-        while (vx::Clock::seconds() < end && vx::Clock::seconds() - last < quiet) {
+        for (;;) {
+            // Quiet means a turn of the event loop that began after the
+            // quiet time brought nothing, however long a busy machine kept
+            // the turn from coming.
+            const double turn = vx::Clock::seconds();
             QCoreApplication::processEvents();
-            QThread::msleep(1);
             if (comm.InBufferCount() > 0) {
                 comm.setInputLen(0);
                 got += comm.Input();
                 last = vx::Clock::seconds();
+            } else if (turn - last >= quiet) {
+                break;
             }
+            if (turn >= end)
+                break;
+            QThread::msleep(1);
         }
         return got;
     }

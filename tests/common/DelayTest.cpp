@@ -3,6 +3,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,19 @@ TEST(Delay, ASpedUpClockShortensTheWallTime)
     EXPECT_GT(vx::Clock::seconds() - start, 2.0);
     EXPECT_GT(turns, 0);
     EXPECT_LT(turns, 50);
+}
+
+// A program held up past the end of its wait (a busy machine) still takes
+// what came meanwhile, as a reply that came in time, before the wait ends.
+TEST(Delay, AWaitHeldUpPastItsEndTakesWhatCameMeanwhile)
+{
+    bool came = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(1, [&] { came = true; });
+        QThread::msleep(60); // held up, past the end of the wait
+    });
+    Delay(0.02);
+    EXPECT_TRUE(came);
 }
 
 TEST(Delay, ZeroSecondsStillYieldsOnce)

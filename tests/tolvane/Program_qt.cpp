@@ -7,12 +7,15 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,15 +108,21 @@ TEST(Program, FilesOnTheCommandLineAreSentThroughTheSerialLine)
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);
 
-    chip.waitForFinished(500); // svchip reports the last bytes within 50 ms
+    // svchip logs the bytes as it takes them: the session's last ones may
+    // still be on their way.
+    const QByteArray sessionEnd("\r\x01" "7h\0", 5);
+    QByteArray all;
+    QList<QByteArray> files;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(20)) {
+        all.clear();
+        files = transfers(vxtest::readAll(log), &all);
+        if (all.endsWith(sessionEnd))
+            break;
+    }
     chip.kill();
     chip.waitForFinished(2000);
-    QFile logFile(log);
-    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
-    QByteArray all;
-    const QList<QByteArray> files = transfers(logFile.readAll(), &all);
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0], a);
     EXPECT_EQ(files[1], b);
-    EXPECT_TRUE(all.endsWith(QByteArray("\r\x01" "7h\0", 5))) << "the session ends on the chip";
+    EXPECT_TRUE(all.endsWith(sessionEnd)) << "the session ends on the chip";
 }

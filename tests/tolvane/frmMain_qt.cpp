@@ -556,8 +556,7 @@ TEST_F(MainWindow, ACancelAtTheStartOfATaskIsNeverLost)
         vx::StopHandler onStop(stop, *main);
         QTimer moment;
         QObject::connect(&moment, &QTimer::timeout, [&] {
-            const bool cancelShown = !main->cmdCancel->isHidden();
-            if (!G.Busy || (c.beforeCancelShows ? cancelShown || !G.Comm->PortOpen() : !cancelShown))
+            if (!G.Busy || main->cmdCancel->isHidden())
                 return;
             moment.stop();
             if (c.signal)
@@ -565,7 +564,15 @@ TEST_F(MainWindow, ACancelAtTheStartOfATaskIsNeverLost)
             else
                 main->cmdCancel->click();
         });
-        moment.start(1);
+        // While the port opens: as the line comes up, before the task's
+        // first wait, however late that wait's turn comes.
+        const QObject thisCase;
+        QObject::connect(chip, &chipsim::Chip::ctsChanged, &thisCase, [&](bool high) {
+            if (c.beforeCancelShows && high && G.Busy && main->cmdCancel->isHidden())
+                ::raise(SIGTERM);
+        });
+        if (!c.beforeCancelShows)
+            moment.start(1);
         QString said;
         QTimer::singleShot(0, [&] {
             main->PlayRecording();

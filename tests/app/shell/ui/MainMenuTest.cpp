@@ -472,8 +472,10 @@ TEST_F(MainMenu, ANoticeWaitsWithoutSpendingTheProcessor)
     ticker.setInterval(100);
     vxtest::whenShown(QStringLiteral("frmWarning"), [&](QWidget *w) {
         QObject::connect(&ticker, &QTimer::timeout, w, [&, w] {
-            if (++ticks == kTicks)
+            if (++ticks == kTicks) {
+                ticker.stop(); // the wait may take a while to see the click
                 vxtest::click(w, "cmdOk");
+            }
         });
         ticker.start();
     });

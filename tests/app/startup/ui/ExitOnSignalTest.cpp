@@ -168,16 +168,23 @@ TEST_F(ExitOnSignal, TheTextBeingSpokenStopsAsItsStopDoesAndTheExitFollows)
 {
     ASSERT_TRUE(main->MDIForm_Load(QString()));
     chipsim::ChipConfig cfg = chip->config();
-    cfg.secondsPerChar = 0.1;
+    cfg.secondsPerChar = 1.0; // a word in a fifth of a second, the text in seconds
     chip->setConfig(cfg);
     TextBox *box = textBox();
-    box->setText(QStringLiteral("one two three four five"));
+    constexpr int kWords = 12;
+    box->setText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
     DocState[2].Dirty = false;
     ActiveDocIndex = 2;
     int words = 0;
     QObject::connect(box, &QPlainTextEdit::selectionChanged, box, [&] {
-        if (box->SelLength() > 0 && ++words == 1)
+        if (box->SelLength() > 0 && ++words == 1) {
+            // From here each word takes seconds: the stop meets the text
+            // being spoken however late it is handled.
+            chipsim::ChipConfig held = chip->config();
+            held.secondsPerChar = 20.0 * vx::Clock::speed();
+            chip->setConfig(held);
             ::raise(SIGTERM);
+        }
     });
 
     // Spoken from the event loop, as the Play button does; the window goes
@@ -193,7 +200,7 @@ TEST_F(ExitOnSignal, TheTextBeingSpokenStopsAsItsStopDoesAndTheExitFollows)
     });
     ASSERT_TRUE(vxtest::runUntil([&] { return !main->isLoaded(); })) << "the exit";
     EXPECT_TRUE(spoken);
-    EXPECT_EQ(words, 1);
+    EXPECT_LT(words, kWords); // the speaking ended before the text did
     EXPECT_EQ(caret, 0); // Stop puts the caret at the start
     EXPECT_TRUE(loadedAfterIt);
     EXPECT_TRUE(prompter.prompts().isEmpty());
@@ -203,7 +210,7 @@ TEST_F(ExitOnSignal, TheTextBeingSpokenStopsAsItsStopDoesAndTheExitFollows)
 // starts: a stop ends the playing as its Stop does, and the exit follows.
 TEST_F(ExitOnSignal, AScoreFromTheCommandLineStopsAsItsStopDoesAndTheExitFollows)
 {
-    constexpr int kNotes = 60; // a second each
+    constexpr int kNotes = 200; // a second each: half of them last seconds at the fast clock
     QByteArray score = QByteArray("\r\r\x18\x1E\x01j\0\xFF\x3C\0", 10); // volume 255, 60 a minute
     for (int i = 0; i < kNotes; ++i)
         score += QByteArray("\x30\x10\x20\x30", 4);
@@ -252,9 +259,10 @@ TEST_F(ExitOnSignal, AStopDuringAChipsetUpdateWaitsForItsEndThenTheExitRuns)
     EXPECT_EQ(prompter.prompts().size(), 2);
 }
 
-// Repeated stops during the update, back to back at its start and then
-// every 100 ms between and inside the images, wait like the first: both
-// images go in, and the exit that follows ends the program normally.
+// Repeated stops during the update, back to back at its start, as the first
+// image is in and every 100 ms inside and between the images, wait like the
+// first: both images go in, and the exit that follows ends the program
+// normally.
 TEST_F(ExitOnSignal, RepeatedStopsDuringAChipsetUpdateWaitLikeTheFirst)
 {
     // A fork would lose the painter's threads: the child starts afresh.
@@ -267,6 +275,7 @@ TEST_F(ExitOnSignal, RepeatedStopsDuringAChipsetUpdateWaitLikeTheFirst)
                 std::_Exit(4);
             stageChipsetUpdate(program);
             int raised = 0;
+            int betweenImages = 0;
             QTimer repeat;
             repeat.setInterval(100);
             QObject::connect(&repeat, &QTimer::timeout, [&] {
@@ -275,11 +284,20 @@ TEST_F(ExitOnSignal, RepeatedStopsDuringAChipsetUpdateWaitLikeTheFirst)
                     ++raised;
                 }
             });
+            QTimer firstIn; // at the first turn once the first image is in
+            QObject::connect(&firstIn, &QTimer::timeout, [&] {
+                if (ChipsetUpdating() && chip->firmwareWrites() == 1) {
+                    firstIn.stop();
+                    ::raise(SIGTERM);
+                    ++betweenImages;
+                }
+            });
             vxtest::whenShown(QStringLiteral("frmProgress"), [&](QWidget *) {
                 ::raise(SIGTERM);
                 ::raise(SIGTERM);
                 raised += 2;
                 repeat.start();
+                firstIn.start(0);
             });
             QTimer::singleShot(0, [] {
                 Comm->setPortOpen(false);
@@ -290,7 +308,7 @@ TEST_F(ExitOnSignal, RepeatedStopsDuringAChipsetUpdateWaitLikeTheFirst)
             const char *missing = raised == 0                  ? "the update's progress window"
                                   : !ended                     ? "the exit"
                                   : chip->firmwareWrites() != 2 ? "both images"
-                                  : raised < 4                 ? "stops between the images"
+                                  : betweenImages != 1         ? "a stop between the images"
                                                                : nullptr;
             if (missing)
                 std::fprintf(stderr, "missing: %s\n", missing);

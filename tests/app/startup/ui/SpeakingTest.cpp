@@ -89,16 +89,26 @@ protected:
                 shown << box->textCursor().selectedText();
         });
     }
-    // Runs action once, from the event loop, when the n-th word is highlighted.
+    // Runs action once, from the event loop, when the n-th word is
+    // highlighted. From then on each word takes seconds, so the action meets
+    // the word being spoken however late it runs: the last one shown, which
+    // on a busy machine may be a word the chip began before it was held.
     void atWord(int n, std::function<void()> action)
     {
         auto fired = std::make_shared<bool>(false);
         QObject::connect(box, &QPlainTextEdit::selectionChanged, box, [this, n, action, fired] {
             if (!*fired && box->SelLength() > 0 && shown.size() == n) {
                 *fired = true;
+                setPace(2.0 * vx::Clock::speed());
                 QTimer::singleShot(0, action);
             }
         });
+    }
+    void setPace(double secondsPerChar)
+    {
+        chipsim::ChipConfig cfg = chip->config();
+        cfg.secondsPerChar = secondsPerChar;
+        chip->setConfig(cfg);
     }
     QString image(const char *key) { return ButtonImage(ToolbarButton(QLatin1String(key))); }
 
@@ -159,13 +169,15 @@ TEST_F(Speaking, WordsGoOutBehindMarkersAndTheHighlightFollowsThem)
     EXPECT_EQ(ButtonTag(ToolbarButton(QStringLiteral("Record"))), QStringLiteral("Record"));
 }
 
+// Words a fifth of a second each, the whole text seconds: a click between
+// two of them.
+const QString kCounted = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+constexpr int kCountedWords = 12;
+
 TEST_F(Speaking, SelectionPauseStopAndPlayWhileBusy)
 {
-    // Words slow enough for a click between two of them.
-    chipsim::ChipConfig cfg = chip->config();
-    cfg.secondsPerChar = 0.1;
-    chip->setConfig(cfg);
-    box->setText(QStringLiteral("one two three four five"));
+    setPace(0.1);
+    box->setText(kCounted);
     track();
 
     // A selection is spoken and given back at the end.
@@ -186,27 +198,37 @@ TEST_F(Speaking, SelectionPauseStopAndPlayWhileBusy)
     box->setTextCursor(c);
     shown.clear();
     chip->clearLogs();
-    atWord(2, [] { RecordTextToWaveCommand(); });
+    qsizetype shownAtPause = -1;
+    atWord(2, [&] {
+        RecordTextToWaveCommand();
+        shownAtPause = shown.size();
+    });
     PlayTextOrRecording();
-    EXPECT_EQ(shown.size(), 2);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.size(), shownAtPause);
+    const QString paused = shown.last();
     EXPECT_TRUE(chip->acceptedBytes().endsWith('\x18'));
-    EXPECT_EQ(box->SelStart(), 4);
+    EXPECT_EQ(box->SelStart(), kCounted.indexOf(paused));
     EXPECT_EQ(box->SelLength(), 0);
     EXPECT_FALSE(Busy);
+    setPace(chipsim::ChipConfig::defaultSecondsPerChar()); // the rest at the tests' pace
     chip->clearLogs();
     shown.clear();
     PlayTextOrRecording();
-    EXPECT_TRUE(chip->acceptedBytes().contains(bytes(" \x01" "99itwo", 8)));
+    EXPECT_TRUE(chip->acceptedBytes().contains(bytes(" \x01" "99i", 5) + paused.toLatin1()));
     EXPECT_FALSE(chip->acceptedBytes().contains("one"));
-    EXPECT_EQ(shown.first(), QStringLiteral("two"));
+    EXPECT_EQ(shown.first(), paused);
 
     // Play while speaking stops, and the caret goes to the start.
+    setPace(0.1);
     c.setPosition(0);
     box->setTextCursor(c);
     shown.clear();
     atWord(1, [] { PlayTextOrRecording(); });
     PlayTextOrRecording();
-    EXPECT_EQ(shown.size(), 1);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("one"));
+    EXPECT_LT(shown.size(), kCountedWords);
     EXPECT_EQ(box->SelStart(), 0);
     EXPECT_FALSE(Busy);
     EXPECT_EQ(image("Play"), QStringLiteral("Play"));
@@ -214,17 +236,17 @@ TEST_F(Speaking, SelectionPauseStopAndPlayWhileBusy)
 
 TEST_F(Speaking, CtrlPSpeaksAndCtrlSStopsFromTheBox)
 {
-    chipsim::ChipConfig cfg = chip->config();
-    cfg.secondsPerChar = 0.1;
-    chip->setConfig(cfg);
-    box->setText(QStringLiteral("one two three four five"));
+    setPace(0.1);
+    box->setText(kCounted);
     track();
     ToolbarButton(QStringLiteral("Play"))->setEnabled(true);
     atWord(1, [this] { QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier); });
     QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("one")});
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("one"));
+    EXPECT_LT(shown.size(), kCountedWords);
     EXPECT_FALSE(Busy);
-    EXPECT_EQ(box->toPlainText(), QStringLiteral("one two three four five"));
+    EXPECT_EQ(box->toPlainText(), kCounted);
 }
 
 TEST_F(Speaking, TranscriptionLinesAreAppendedBeforeTheText)
