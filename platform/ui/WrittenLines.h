@@ -29,8 +29,9 @@ void fitWrittenLines(QWidget *window, QLabel *label);
 // each file path (a word that holds a "/") kept whole on its line where a
 // line holds it, and a word wider than the line broken inside itself. The
 // label's text stays the message as written: selected and copied, or read
-// out, it holds nothing the layout added (copied, its lines end with LF). A label that lets its text be
-// selected with the mouse still does (and Ctrl+A, Ctrl+C, its context menu).
+// out, it holds nothing the layout added (copied, its lines end with LF). A
+// label that lets its text be selected with the mouse still does (and Ctrl+A,
+// Ctrl+C, its context menu).
 void showAsMessage(QLabel *label);
 
 // The lines text reads in, in font at width, laid out as above; each without
