@@ -143,6 +143,8 @@ public:
     [[nodiscard]] int firmwareWrites() const { return mFirmwareWrites; }
     // Every transfer that reached its end, with its kind and result.
     [[nodiscard]] const QVector<Download> &downloads() const { return mDownloads; }
+    // Whether a transfer has begun and not ended (or been abandoned).
+    [[nodiscard]] bool inTransfer() const;
 
     // Tones and real-time sound.
     [[nodiscard]] const QVector<ToneEvent> &tones() const { return mTones; }

@@ -63,6 +63,11 @@ void Chip::queryCommand(const Command &cmd)
     }
 }
 
+bool Chip::inTransfer() const
+{
+    return (mXfer.id == vx::proto::QDownload || mXfer.id == vx::proto::QFirmware) && mState == ParseState::Data;
+}
+
 void Chip::beginTransfer(int id)
 {
     mXfer = {};

@@ -4,6 +4,9 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +38,10 @@ int speedOf(speed_t s)
 
 PtyServer::PtyServer(Chip *chip, QObject *parent) : QObject(parent), mChip(chip)
 {
+    mClock.start();
+    mLineTimer.setSingleShot(true);
+    mLineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&mLineTimer, &QTimer::timeout, this, &PtyServer::passLine);
 }
 
 PtyServer::~PtyServer()
@@ -87,12 +94,48 @@ int PtyServer::hostBaud() const
 
 void PtyServer::readHost()
 {
+    // Read at once, so each byte keeps the speed the host sent it at.
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(mMaster, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        mChip->receive(QByteArray(buffer, int(n)), hostBaud());
+        if (!mLineTime)
+            mChip->receive(QByteArray(buffer, int(n)), hostBaud());
+        else
+            mLine.push_back({QByteArray(buffer, int(n)), hostBaud(), double(mClock.nsecsElapsed()) / 1e9});
+    }
+    passLine();
+}
+
+namespace {
+
+// Bytes read this much late (the emulator's own scheduling) still keep
+// their place on the line.
+constexpr double kReadSlack = 0.02;
+
+} // namespace
+
+// Hands the chip the bytes whose line time is over; the rest waits.
+void PtyServer::passLine()
+{
+    const double now = double(mClock.nsecsElapsed()) / 1e9;
+    while (!mLine.empty()) {
+        OnTheLine &head = mLine.front();
+        const double start = std::max(mLineFreeAt, head.arrived - kReadSlack);
+        const double perByte = 10.0 / head.baud;
+        const qsizetype through = std::min<qsizetype>(head.bytes.size(), qsizetype((now - start) / perByte));
+        if (through <= 0) {
+            mLineTimer.start(std::max(1, int(std::ceil((start + perByte - now) * 1000.0))));
+            return;
+        }
+        mLineFreeAt = start + double(through) * perByte;
+        const QByteArray bytes = head.bytes.left(through);
+        const int baud = head.baud;
+        head.bytes.remove(0, through);
+        if (head.bytes.isEmpty())
+            mLine.pop_front();
+        mChip->receive(bytes, baud);
     }
 }
 

@@ -3,10 +3,16 @@
 // Serves a Chip on a pseudo-terminal: the host opens slavePath() like any
 // serial device. The speed of each byte is read from the terminal settings
 // the host set; the host's DTR cannot be seen on a pseudo-terminal, so the
-// chip takes it as on.
+// chip takes it as on. The host's bytes reach the chip at the line's pace
+// (10 bits each at the host's speed), as on a real line, unless that is
+// turned off.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <deque>
 
 class QSocketNotifier;
 
@@ -26,9 +32,21 @@ public:
     bool start();
     [[nodiscard]] QString slavePath() const { return mSlavePath; }
     [[nodiscard]] QString errorString() const { return mError; }
+    // Whether the host's bytes take their line time (on unless turned off);
+    // off, they reach the chip as soon as they are read.
+    void setLineTime(bool on) { mLineTime = on; }
+    // Whether every byte read from the host has reached the chip.
+    [[nodiscard]] bool lineClear() const { return mLine.empty(); }
 
 private:
+    struct OnTheLine
+    {
+        QByteArray bytes;
+        int baud = 0;
+        double arrived = 0.0;
+    };
     void readHost();
+    void passLine();
     void writeHost(const QByteArray &bytes, int baud);
     [[nodiscard]] int hostBaud() const;
 
@@ -38,6 +56,11 @@ private:
     QSocketNotifier *mNotifier = nullptr;
     QString mSlavePath;
     QString mError;
+    bool mLineTime = true;
+    std::deque<OnTheLine> mLine; // read from the host, not through the line yet
+    double mLineFreeAt = 0.0;
+    QElapsedTimer mClock;
+    QTimer mLineTimer;
 };
 
 } // namespace chipsim

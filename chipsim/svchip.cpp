@@ -6,18 +6,62 @@
 //          [--junk HEXBYTES] [--fail-at PERCENT]
 //          [--pace SECONDS_PER_CHAR] [--record-seconds SECONDS]
 //          [--recmem-corrupt] [--record-write-error] [--log]
+//          [--no-line-time] [--report]
+//
+// The host's bytes reach the chip at the line's pace for the speed the host
+// set, as on a real line; --no-line-time hands them over as they come.
+// --report prints what the chip holds when svchip is ended (SIGTERM, SIGINT),
+// once the bytes still on the line have reached it.
 
 #include "chipsim/Chip.h"
 #include "chipsim/PtyServer.h"
 
 #include <QCommandLineParser>
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
+
+namespace {
+
+volatile std::sig_atomic_t gEnd = 0;
+
+QByteArray sha1(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// What the chip holds, a line each: every transfer that reached its end,
+// the firmware versions, the recording memory's files, the real-time sounds
+// played, the text spoken, the bytes lost on the line, and whether a
+// transfer is still open.
+void printReport(const chipsim::Chip &chip)
+{
+    static const char *const kinds[] = {"greeting", "dictionary", "soundlibrary", "chippcm", "firmware", "other"};
+    for (const chipsim::Download &d : chip.downloads())
+        std::printf("download %s %d %lld %s\n", kinds[int(d.kind)], d.result, static_cast<long long>(d.bytes.size()),
+                    sha1(d.bytes).constData());
+    std::printf("firmware %04x %04x\n", chip.config().firmwareFirst, chip.config().firmwareSecond);
+    for (const chipsim::RecFile &f : chip.recFiles())
+        std::printf("recfile %u %lld %s\n", unsigned(f.tag), static_cast<long long>(f.pcm.size()), sha1(f.pcm).constData());
+    for (const chipsim::PcmPlay &p : chip.pcmPlays())
+        std::printf("play %lld %lld %d %s\n", static_cast<long long>(p.samples), static_cast<long long>(p.data.size()),
+                    int(p.ended), sha1(p.data).constData());
+    std::printf("spoken %s\n", chip.spokenText().toHex().constData());
+    qsizetype lost = 0;
+    for (const chipsim::LoggedByte &b : chip.byteLog())
+        lost += b.accepted ? 0 : 1;
+    std::printf("lost %lld\n", static_cast<long long>(lost));
+    std::printf("transfer %s\n", chip.inTransfer() ? "open" : "none");
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -50,13 +94,18 @@ int main(int argc, char **argv)
     const QCommandLineOption writeError(QStringLiteral("record-write-error"),
                                         QStringLiteral("Recordings fail to store (status 7)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print each byte received, with its speed."));
+    const QCommandLineOption noLineTime(
+        QStringLiteral("no-line-time"),
+        QStringLiteral("Hand the host's bytes to the chip as they come, not at the line's pace (raw speed for tests)."));
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    QStringLiteral("When ended (SIGTERM, SIGINT), print what the chip holds."));
     cli.addOptions({model, module, firmware, rate, recmem, stuck, silent, junk, failAt, pace, recordSeconds, corrupt,
-                    writeError, log});
+                    writeError, log, noLineTime, report});
     const QString usage = QStringLiteral(
         "usage: svchip [--model SV3420|SV3410] [--module N] [--firmware FIRST,SECOND] [--rate 0|4|8]\n"
         "              [--recmem BYTES] [--stuck-9600] [--silent] [--junk HEXBYTES] [--fail-at PERCENT]\n"
         "              [--pace SECONDS_PER_CHAR] [--record-seconds SECONDS] [--recmem-corrupt]\n"
-        "              [--record-write-error] [--log]\n");
+        "              [--record-write-error] [--log] [--no-line-time] [--report]\n");
     // A typo must not start a healthy chip: every value is checked, and a bad
     // one ends the program with the usage and code 2.
     auto refuse = [&usage](const QString &why) {
@@ -128,6 +177,7 @@ int main(int argc, char **argv)
     chip.setRecMemCorrupt(cli.isSet(corrupt));
 
     chipsim::PtyServer server(&chip);
+    server.setLineTime(!cli.isSet(noLineTime));
     if (!server.start()) {
         std::fprintf(stderr, "svchip: %s\n", qPrintable(server.errorString()));
         return 1;
@@ -152,6 +202,18 @@ int main(int argc, char **argv)
             }
         });
         poll->start(50);
+    }
+    if (cli.isSet(report)) {
+        std::signal(SIGTERM, [](int) { gEnd = 1; });
+        std::signal(SIGINT, [](int) { gEnd = 1; });
+        auto *watch = new QTimer(&app);
+        QObject::connect(watch, &QTimer::timeout, [&chip, &server] {
+            if (!gEnd || !server.lineClear())
+                return;
+            printReport(chip);
+            QCoreApplication::quit();
+        });
+        watch->start(20);
     }
     return app.exec();
 }

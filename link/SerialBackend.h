@@ -27,7 +27,10 @@ public:
     virtual void setDtr(bool on) = 0;
     virtual void setRts(bool on) = 0;
     [[nodiscard]] virtual bool cts() const = 0;
+    // Hands bytes to the line at once; what the line cannot take yet waits.
     virtual void write(const QByteArray &bytes) = 0;
+    // Bytes written that have not left for the line yet: what the backend
+    // holds and what the device still queues.
     [[nodiscard]] virtual int pendingOutput() const = 0;
     virtual void dropOutput() = 0;
     virtual void dropInput() {}

@@ -5,12 +5,14 @@
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <sys/ioctl.h>
@@ -38,12 +40,17 @@ public:
     {
         mPort.setPortName(path);
         QObject::connect(&mPort, &QSerialPort::readyRead, [this] { deliver(mPort.readAll()); });
-        QObject::connect(&mPort, &QSerialPort::bytesWritten, [this] { lineChanged(); });
+        QObject::connect(&mPort, &QSerialPort::bytesWritten, [this] {
+            account();
+            lineChanged();
+        });
+        mClock.start();
     }
 
     bool open(int baud, int handshaking, bool dtr, bool rts, QString *error) override
     {
         mPort.setBaudRate(baud);
+        mBaud = baud;
         mPort.setDataBits(QSerialPort::Data8);
         mPort.setParity(QSerialPort::NoParity);
         mPort.setStopBits(QSerialPort::OneStop);
@@ -62,11 +69,13 @@ public:
     bool isOpen() const override { return mPort.isOpen(); }
     void setBaud(int baud) override
     {
-        // What was written goes out at the old speed before the switch.
+        // What was written goes out at the old speed before the switch (the
+        // serial object waited for it; the device's own queue drains here).
         mPort.flush();
         if (mPort.isOpen())
             ::tcdrain(int(mPort.handle()));
         mPort.setBaudRate(baud);
+        mBaud = baud;
     }
     // A pseudo-terminal has no modem lines: setting them fails, harmlessly.
     void setDtr(bool on) override
@@ -90,11 +99,30 @@ public:
     }
     void write(const QByteArray &bytes) override
     {
+        mWritten += bytes.size();
         mPort.write(bytes);
         mPort.flush();
+        account();
     }
-    int pendingOutput() const override { return int(mPort.bytesToWrite()); }
-    void dropOutput() override { mPort.clear(QSerialPort::Output); }
+    int pendingOutput() const override
+    {
+        if (!mPort.isOpen())
+            return 0;
+        // Hands over what the device has room for, whether events run or not.
+        if (mPort.bytesToWrite() > 0)
+            mPort.flush();
+        account();
+        int queued = 0;
+        if (::ioctl(int(mPort.handle()), TIOCOUTQ, &queued) != 0)
+            queued = 0;
+        return int(mPort.bytesToWrite()) + std::max(queued, onTheLine());
+    }
+    void dropOutput() override
+    {
+        mPort.clear(QSerialPort::Output);
+        mWritten = mHanded = 0;
+        mLineFreeAt = 0.0;
+    }
     void dropInput() override
     {
         mPort.clear(QSerialPort::Input);
@@ -102,7 +130,29 @@ public:
     }
 
 private:
+    [[nodiscard]] double now() const { return double(mClock.nsecsElapsed()) / 1e9; }
+    // Bytes the device took are on the line until they had their time there
+    // (10 bits each): a pseudo-terminal, or an adapter that keeps bytes of its
+    // own, reports no queue for them.
+    void account() const
+    {
+        const qint64 handed = mWritten - mPort.bytesToWrite();
+        if (handed <= mHanded)
+            return;
+        mLineFreeAt = std::max(mLineFreeAt, now()) + double(handed - mHanded) * 10.0 / mBaud;
+        mHanded = handed;
+    }
+    [[nodiscard]] int onTheLine() const
+    {
+        return int(std::clamp(std::ceil((mLineFreeAt - now()) * mBaud / 10.0), 0.0, 1e9));
+    }
+
     mutable QSerialPort mPort;
+    QElapsedTimer mClock;
+    int mBaud = 9600;
+    qint64 mWritten = 0;            // bytes given to the port
+    mutable qint64 mHanded = 0;     // of those, handed to the device
+    mutable double mLineFreeAt = 0; // when the line has carried them all
 };
 
 std::map<QString, SerialDeviceKind *> &deviceKinds()
@@ -214,8 +264,12 @@ void SerialComm::setSettings(const QString &settings)
         invalidValue();
     mSettings = settings;
     mBaud = baud;
-    if (PortOpen())
+    if (PortOpen()) {
+        // Bytes still waiting would go at the new speed: lost to a chip that
+        // listens at the old one.
+        (void)waitForRoom(mOutBufferSize);
         mBackend->setBaud(baud);
+    }
 }
 
 void SerialComm::setHandshaking(int value)
@@ -283,6 +337,10 @@ bool SerialComm::PortOpen() const
 void SerialComm::setPortOpen(bool open)
 {
     if (!open) {
+        // Closing drops what has not gone out: it goes first, unless the
+        // line took nothing for the write timeout.
+        if (PortOpen())
+            (void)waitForRoom(mOutBufferSize);
         if (mBackend)
             mBackend->close();
         mBackend.reset();
@@ -322,7 +380,33 @@ bool SerialComm::CTSHolding() const
 void SerialComm::setOutput(const QByteArray &bytes)
 {
     requireOpen();
+    for (qsizetype at = 0; at < bytes.size();) {
+        const QByteArray piece = bytes.mid(at, mOutBufferSize);
+        if (!waitForRoom(piece.size())) {
+            requireOpen();
+            throw LinkError(LinkError::NotReady,
+                            QStringLiteral("The chip is not ready to receive (the line took nothing for %1 seconds).")
+                                .arg(mWriteTimeout));
+        }
+        mBackend->write(piece);
+        at += piece.size();
+    }
+}
+
+void SerialComm::queueOutput(const QByteArray &bytes)
+{
+    requireOpen();
     mBackend->write(bytes);
+}
+
+bool SerialComm::roomFor(qsizetype bytes) const
+{
+    return !PortOpen() || OutBufferCount() + std::min<qsizetype>(bytes, mOutBufferSize) <= mOutBufferSize;
+}
+
+bool SerialComm::waitForSent()
+{
+    return waitForRoom(mOutBufferSize) && OutBufferCount() == 0;
 }
 
 void SerialComm::setOutput(const QString &text)
@@ -394,6 +478,9 @@ namespace {
 // A wait looks at the line again at least this often, for backends that do
 // not report a change of CTS.
 constexpr int kLookMs = 5;
+// A wait for room looks at least this often: a line that took nothing for a
+// while shows its bytes going only when it moves again.
+constexpr int kRoomLookMs = 20;
 
 } // namespace
 
@@ -448,6 +535,34 @@ void SerialComm::wakeWaits()
 {
     for (QEventLoop *loop : mWaits)
         loop->quit();
+}
+
+// Waits until a write of `bytes` would go at once. The wait is bounded by
+// the line's progress: it fails only when nothing left for the write timeout.
+// Between looks it sleeps for the line time of what has to leave, or until
+// the backend reports bytes handed over.
+bool SerialComm::waitForRoom(qsizetype bytes)
+{
+    int pending = OutBufferCount();
+    double moved = vx::Clock::seconds();
+    for (;;) {
+        if (!PortOpen())
+            return false;
+        if (roomFor(bytes))
+            return true;
+        const int now = OutBufferCount();
+        if (now < pending)
+            moved = vx::Clock::seconds();
+        pending = now;
+        const bool late = vx::Clock::seconds() - moved > mWriteTimeout;
+        const qsizetype mustLeave = pending + std::min<qsizetype>(bytes, mOutBufferSize) - mOutBufferSize;
+        const double lineMs = double(mustLeave) * 10000.0 / std::max(mBaud, 1);
+        sleepUntilWoken(late ? 0 : int(std::clamp(std::ceil(lineMs), 1.0, double(kRoomLookMs))));
+        if (roomFor(bytes))
+            return PortOpen();
+        if (late)
+            return false;
+    }
 }
 
 bool SerialComm::waitForInput(double seconds)

@@ -79,7 +79,10 @@ public:
     [[nodiscard]] bool CTSHolding() const;
 
     // Writes bytes (a string goes out as Windows-1252, one byte per
-    // character). Throws PortNotOpen when closed.
+    // character). At most OutBufferSize bytes wait to go out, counting the
+    // device's own queue: a write waits for room (larger ones go in pieces)
+    // with the event loop running. Throws PortNotOpen when closed, NotReady
+    // when the line took nothing for writeTimeout().
     void setOutput(const QByteArray &bytes);
     void setOutput(const QString &text);
 
@@ -93,7 +96,7 @@ public:
     // Bytes waiting to be read; setting 0 discards them.
     [[nodiscard]] int InBufferCount() const;
     void setInBufferCount(int value);
-    // Bytes not yet sent; setting 0 drops them.
+    // Bytes not yet sent (the device's queue included); setting 0 drops them.
     [[nodiscard]] int OutBufferCount() const;
     void setOutBufferCount(int value);
 
@@ -118,6 +121,19 @@ public:
     void releaseEvents();
     [[nodiscard]] bool eventsHeld() const { return mHold > 0; }
 
+    // Writes at once, past OutBufferSize if it must: for the byte that must
+    // follow what waits, whatever the line does (a transfer's abandon).
+    void queueOutput(const QByteArray &bytes);
+    // Whether a write of that many bytes would go without waiting.
+    [[nodiscard]] bool roomFor(qsizetype bytes) const;
+    // Waits until every byte written has gone out; false when the line took
+    // nothing for writeTimeout() or the port closed. Changing the speed and
+    // closing the port wait so first.
+    bool waitForSent();
+    // How long, in program seconds, the waits for the line may see nothing
+    // leave before they give up (5 s).
+    [[nodiscard]] double writeTimeout() const { return mWriteTimeout; }
+    void setWriteTimeout(double seconds) { mWriteTimeout = seconds; }
     // Waits for at least one byte, or until the program-time timeout passed
     // or the port closed, running the event loop meanwhile. Between looks
     // it sleeps until bytes arrive, the backend reports a change of the line
@@ -152,6 +168,7 @@ private:
     void received(const QByteArray &bytes);
     void keepWithinBuffer();
     bool waitUntil(double seconds, const std::function<bool()> &ready);
+    bool waitForRoom(qsizetype bytes);
     void sleepUntilWoken(int milliseconds);
     void wakeWaits();
     void scheduleCommEvent();
@@ -166,6 +183,7 @@ private:
     int mInputMode = comInputModeText;
     int mInBufferSize = 1024;
     int mOutBufferSize = 512;
+    double mWriteTimeout = 5.0;
     int mInputLen = 0;
     int mRThreshold = 0;
     bool mDTREnable = false;

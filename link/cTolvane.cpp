@@ -124,9 +124,23 @@ public:
         return true;
     }
 
+    // Waits until what was written has gone out: a wait for the chip's
+    // reply counts from there.
+    void sent()
+    {
+        if (mComm->waitForSent())
+            return;
+        if (!mComm->PortOpen())
+            throw LinkError(LinkError::PortNotOpen, QStringLiteral("The port is not open."));
+        throw LinkError(LinkError::NotReady, QStringLiteral("The chip is not ready to receive (the line took nothing "
+                                                            "for %1 seconds).")
+                                                 .arg(mComm->writeTimeout()));
+    }
+
     // Waits for a frame; throws when none came in time.
     QByteArray frame(int id, double timeout)
     {
+        sent();
         const double start = vx::Clock::seconds();
         QByteArray payload;
         for (;;) {
@@ -170,6 +184,7 @@ public:
     // odd number of them, one 10 so the label ends as it began.
     void resultWhileWorking(int id)
     {
+        sent();
         const double start = vx::Clock::seconds();
         double lastBlink = start;
         int blinks = 0;
@@ -210,7 +225,7 @@ public:
     // been quiet for 0.1 s.
     void stopChip()
     {
-        mComm->setOutput(QByteArray(1, char(CAN)));
+        mComm->queueOutput(QByteArray(1, char(CAN)));
         double quietSince = vx::Clock::seconds();
         const double start = quietSince;
         while (vx::Clock::seconds() < quietSince + 0.1 && vx::Clock::seconds() < start + 2.0) {
@@ -306,6 +321,14 @@ LinkResult cTolvane::DownloadToChip(const QString &FileName, std::optional<vx::D
         uncut.emplace();
     s.send(query(id) + le32(quint32(size)));
     bool cancel = false;
+    // Every way out short of the chip's word that it stored the file leaves
+    // it out of the transfer: once CTS allows, the abandon block follows the
+    // whole blocks already written, however many still wait for the line, so
+    // the chip never takes the next bytes as a part of the file.
+    const auto abandon = [this] {
+        if (mComm->waitForCts(mCtsTimeout))
+            mComm->queueOutput(QByteArray(1, AbandonByte));
+    };
     try {
         for (qint64 at = 0; at < size;) {
             const QByteArray block = file.read(std::min<qint64>(BlockBytes, size - at));
@@ -320,26 +343,23 @@ LinkResult cTolvane::DownloadToChip(const QString &FileName, std::optional<vx::D
                 Session::checkCode(early); // a failure part way
                 throw LinkError(LinkError::NoAnswer, QStringLiteral("The chip's answer was not understood."));
             }
-            // Asked on every block, so Cancel is heard at once. 100 is kept
-            // for the chip's word that it stored the file: a transfer that
-            // fails at the end does not read as complete.
-            emit PercentDone(int(std::min<qint64>(99, at * 100 / size)), cancel);
+            // Asked on every block, so Cancel is heard at once. Counts what
+            // has left the port; 100 is kept for the chip's word that it
+            // stored the file: a transfer that fails at the end does not read
+            // as complete.
+            const qint64 left = std::max<qint64>(0, at - mComm->OutBufferCount());
+            emit PercentDone(int(std::min<qint64>(99, left * 100 / size)), cancel);
             if (cancel) {
-                s.send(QByteArray(1, AbandonByte)); // the chip drops what it got
+                abandon(); // the chip drops what it got
                 return LinkResult::Cancelled;
             }
         }
+        s.send(QByteArray(1, 0));
+        s.result(id);
     } catch (const LinkError &) {
-        // Leave the chip out of the transfer, so it takes commands again.
-        try {
-            s.send(QByteArray(1, AbandonByte));
-        } catch (const LinkError &) {
-            // CTS stayed off: the chip is not listening anyway.
-        }
+        abandon(); // CTS stayed off: the chip is not listening anyway
         throw;
     }
-    s.send(QByteArray(1, 0));
-    s.result(id);
     uncut.reset();
     emit PercentDone(100, cancel);
     return LinkResult::Done;

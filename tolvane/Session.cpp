@@ -3,7 +3,6 @@
 #include "tolvane/Globals.h"
 #include "tolvane/TolvanePrefs.h"
 
-#include "common/Clock.h"
 #include "common/Delay.h"
 #include "link/SerialComm.h"
 
@@ -53,11 +52,8 @@ void ClosePort()
     SerialComm *comm = G.Comm;
     if (!comm->PortOpen())
         return;
-    // The last command must leave at the line's speed: closing the port at
-    // once could drop it or let the line fall back to another speed first.
-    const double end = vx::Clock::seconds() + 1.0;
-    while (comm->OutBufferCount() > 0 && vx::Clock::seconds() < end)
-        Delay(0.01);
+    // The serial object closes once the last command has left; a moment
+    // more, and the line does not fall back to another speed under it.
     Delay(0.1);
     comm->setPortOpen(false);
 }

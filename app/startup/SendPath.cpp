@@ -16,9 +16,10 @@ void yieldOnce()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-bool ctsOn()
+// CTS is on and the piece goes out without waiting for the line.
+bool ctsOn(qsizetype piece = 1)
 {
-    return Comm && Comm->CTSHolding();
+    return Comm && Comm->CTSHolding() && Comm->roomFor(piece);
 }
 
 int hexValue(QChar c)
@@ -38,9 +39,10 @@ void SendToChip(const QString &Text)
     if (Port == 0 || !Comm)
         return;
     for (qsizetype at = 0; at < Text.size(); at += 8) {
-        // No time-out: only CTS or a stop request ends the wait.
+        // No time-out: only CTS (and room on the line) or a stop request
+        // ends the wait.
         const double start = vx::Clock::seconds();
-        while (!ctsOn()) {
+        while (!ctsOn(std::min<qsizetype>(8, Text.size() - at))) {
             if (StopRequested)
                 return;
             if (!Comm->PortOpen())

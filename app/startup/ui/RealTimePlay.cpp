@@ -34,17 +34,18 @@ void yieldOnce()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-bool ctsOn()
+// CTS is on and `bytes` go out without waiting for the line.
+bool ctsOn(qsizetype bytes)
 {
-    return Comm && Comm->CTSHolding();
+    return Comm && Comm->CTSHolding() && Comm->roomFor(bytes);
 }
 
-// Waits for CTS; false when a stop was asked for or, without yields, the
-// chip stayed silent too long.
-bool waitForCts(bool yield)
+// Waits for CTS and room for `bytes`; false when a stop was asked for or,
+// without yields, the chip stayed silent too long.
+bool waitForCts(bool yield, qsizetype bytes = 1)
 {
     const double start = vx::Clock::seconds();
-    while (!ctsOn()) {
+    while (!ctsOn(bytes)) {
         if (StopRequested || !Comm || !Comm->PortOpen())
             return false;
         if (!yield && vx::Clock::seconds() - start > kCtsGiveUpSeconds) {
@@ -204,7 +205,7 @@ void PlayPcmOnChip(QString &FileName)
             // The older chip is paced tightest: its wait does not yield.
             const bool yield = !IsOlderChip;
             for (const QByteArray &block : blocks) {
-                if (StopRequested || !waitForCts(yield))
+                if (StopRequested || !waitForCts(yield, block.size()))
                     break;
                 writeDirect(block);
                 if (yield)
@@ -212,7 +213,7 @@ void PlayPcmOnChip(QString &FileName)
             }
             const bool wasStopped = StopRequested;
             StopRequested = false; // the end mark goes out even after a stop
-            waitForCts(true);
+            waitForCts(true, 2);
             writeDirect(QByteArray("\x80\x80", 2));
             waitForCts(true);
             StopRequested = wasStopped;
