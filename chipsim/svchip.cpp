@@ -69,7 +69,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("svchip"));
 
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Serves an emulated speech chip on a pseudo-terminal."));
+    cli.setApplicationDescription(
+        QStringLiteral("Serves an emulated speech chip on a pseudo-terminal. The host's bytes reach the chip at the\n"
+                       "line's pace, 10 bits each at the speed the host set (11,520 bytes a second at 115200), as on\n"
+                       "a real line; --no-line-time hands them over as they come."));
     cli.addHelpOption();
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("SV3420 or SV3410."), QStringLiteral("model"),
                                    QStringLiteral("SV3420"));

@@ -233,6 +233,21 @@ TEST_F(LinkLibrary, TransferFailingPartWayIsAnErrorWithADescription)
     EXPECT_EQ(lib.DownloadToChip(path), LinkResult::Done);
     EXPECT_EQ(chip->dictionary(), vxtest::dictionaryOf(QByteArray(20000, 'a')));
 
+    // An answer later than the library waits is an error, and the abandon
+    // block follows the end block: whatever the chip makes of the file, it
+    // takes the next bytes as commands.
+    slow.storeBytesPerSecond = 2000;
+    chip->setConfig(slow);
+    lib.setReplyTimeout(0.2);
+    chip->clearLogs();
+    const QString late = writeFile(QStringLiteral("late.dix"), vxtest::dictionaryOf(QByteArray(1500, 'l')));
+    EXPECT_THROW(lib.DownloadToChip(late), LinkError);
+    EXPECT_TRUE(chip->acceptedBytes().endsWith(QByteArray("\0\xff", 2))) << chip->acceptedBytes().right(4).toHex().constData();
+    EXPECT_TRUE(pumpUntil([&] { return chip->dictionary() == vxtest::dictionaryOf(QByteArray(1500, 'l')); }))
+        << "the chip had it whole";
+    lib.setReplyTimeout(3.0);
+    lib.RefreshStatus();
+
     // CTS that never comes back is an error too, not a hang.
     f = {};
     f.ctsStuckLow = true;

@@ -9,9 +9,12 @@
 #include "link/SerialComm.h"
 #include "platform/Settings.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <fcntl.h>
+#include <stdlib.h>
 
 using namespace linktest;
 
@@ -167,6 +170,51 @@ TEST_P(SerialContract, PropertiesRefuseWhatTheyCannotTake)
     EXPECT_TRUE(pumpUntil([&] { return comm.InBufferCount() == 1; }));
 }
 
+// The line takes its time: a write returns only once no more than
+// OutBufferSize bytes wait for the line, and a change of speed waits until
+// they are through, so the chip takes every one at the old speed.
+TEST_P(SerialContract, AtMostTheOutBufferWaitsAndTheSpeedChangesOnceItIsThrough)
+{
+    const struct
+    {
+        int baud;
+        int bytes;
+        int piece; // as the program writes them: whole, send-path slices, link blocks
+    } rows[] = {{9600, 1000, 1000}, {9600, 1000, 8}, {115200, 6000, 6000}, {115200, 6000, 130}};
+    comm.setOutBufferSize(256);
+    int speed = 115200;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.baud << " baud, " << row.bytes << " bytes by " << row.piece);
+        // The chip forgets its speed and takes the next CR's.
+        comm.setOutput("\x18" + C + "7h" + NUL);
+        comm.setSettings(QStringLiteral("%1,N,8,1").arg(row.baud));
+        comm.setOutput(QByteArray("\r"));
+        ASSERT_TRUE(pumpUntil([&] { return chip->lineBaud() == row.baud; }));
+        chip->clearLogs();
+        const QByteArray data(row.bytes, '\x1e'); // the store prefix: no effect live
+        QElapsedTimer took;
+        took.start();
+        for (int at = 0; at < row.bytes; at += row.piece)
+            comm.setOutput(data.mid(at, row.piece));
+        const double lineSeconds = (row.bytes - comm.OutBufferSize()) * 10.0 / row.baud;
+        if (GetParam() == Backend::PseudoTerminal) {
+            EXPECT_GE(took.nsecsElapsed() / 1e9, 0.9 * lineSeconds) << "the writes ran ahead of the line";
+        }
+        speed = row.baud == 9600 ? 115200 : 9600;
+        comm.setSettings(QStringLiteral("%1,N,8,1").arg(speed));
+        ASSERT_TRUE(pumpUntil([&] { return chip->byteLog().size() >= row.bytes; }));
+        qsizetype lost = 0;
+        for (const chipsim::LoggedByte &b : chip->byteLog())
+            lost += b.accepted ? 0 : 1;
+        EXPECT_EQ(lost, 0) << "bytes went at the new speed";
+        if (GetParam() == Backend::PseudoTerminal) {
+            const double spread = chip->byteLog().constLast().time - chip->byteLog().constFirst().time;
+            EXPECT_GE(spread, 0.9 * (row.bytes - 1) * 10.0 / row.baud) << "the chip took them faster than the line";
+        }
+        comm.setSettings(QStringLiteral("%1,N,8,1").arg(row.baud));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SerialContract,
                          ::testing::Values(Backend::Emulator, Backend::PseudoTerminal),
                          [](const auto &info) {
@@ -204,6 +252,39 @@ TEST(SerialComm, PortNumbersMapToDevices)
     EXPECT_FALSE(comm.PortOpen());
     SerialComm::setProgramName(QStringLiteral("Voxmere"));
     qunsetenv("VOXMERE_COM9");
+}
+
+// A line that takes nothing (the far end stopped reading) fails a write
+// within the write timeout, however much the system would still queue, and
+// the port still closes.
+TEST(SerialComm, AWriteTheLineDoesNotTakeFailsInTime)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    SerialComm::setProgramName(QStringLiteral("Voxmere"));
+    qputenv("VOXMERE_COM5", ::ptsname(master));
+    SerialComm comm;
+    comm.setCommPort(5);
+    comm.setSettings(QStringLiteral("115200,N,8,1"));
+    comm.setOutBufferSize(256);
+    comm.setWriteTimeout(0.3);
+    comm.setPortOpen(true);
+    try {
+        for (int i = 0; i < 1000; ++i)
+            comm.setOutput(QByteArray(1024, 'x'));
+        FAIL() << "a megabyte went into a line that takes nothing";
+    } catch (const LinkError &e) {
+        EXPECT_EQ(e.number(), LinkError::NotReady);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("The chip is not ready to receive"))) << e.what();
+    }
+    EXPECT_GT(comm.OutBufferCount(), 0);
+    EXPECT_FALSE(comm.waitForSent());
+    comm.setPortOpen(false); // with the rest dropped
+    EXPECT_FALSE(comm.PortOpen());
+    ::close(master);
+    qunsetenv("VOXMERE_COM5");
 }
 
 TEST(SerialComm, EmulatorCtsFollowsDtr)

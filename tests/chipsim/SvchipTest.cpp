@@ -160,4 +160,9 @@ TEST(SvchipOptions, BadValuesAreRefusedWithTheUsageAndCode2)
         EXPECT_TRUE(proc.readAllStandardError().contains("usage: svchip")) << args.join(u' ').toStdString();
         EXPECT_TRUE(proc.readAllStandardOutput().isEmpty()) << "no device was served";
     }
+    // The line takes its time unless a test asks for raw speed: the help says how.
+    QProcess help;
+    help.start(program, {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(5000));
+    EXPECT_TRUE(help.readAllStandardOutput().contains("--no-line-time"));
 }
