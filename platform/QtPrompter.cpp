@@ -73,9 +73,12 @@ public:
     }
 
 protected:
-    // Qt sizes the box anew when it is shown and when its layout changes;
-    // the window manager frames it once it is up, and then its frame is
-    // known.
+    // Qt sizes the box as it is shown, before the box is on the screen, and
+    // the fit sizes it after Qt. A layout request is the fit's alone: Qt's
+    // own sizing, to its own limits (600 wide on a screen 1080 wide), would
+    // give the window a width before the fit's, and the window system can
+    // report the first after the second. The window manager frames the box
+    // once it is up, and then its frame is known.
     void showEvent(QShowEvent *e) override
     {
         QMessageBox::showEvent(e);
@@ -84,7 +87,7 @@ protected:
     }
     bool event(QEvent *e) override
     {
-        const bool done = QMessageBox::event(e);
+        const bool done = e->type() == QEvent::LayoutRequest ? QDialog::event(e) : QMessageBox::event(e);
         if (!isVisible())
             return done;
         switch (e->type()) {

@@ -386,9 +386,17 @@ void fitWrittenLines(QWidget *window, QLabel *label)
     if (room && room->objectName() != QLatin1String(kScrollRoom))
         room = nullptr;
     QWidget *column = room ? static_cast<QWidget *>(room) : label;
+    // The window's own width, the one it was given, never the width it has
+    // now: for a while that is what the window system reported last, a width
+    // the window had before, with the label standing out past it.
+    const int own = window->minimumWidth() == window->maximumWidth() ? window->minimumWidth() : window->width();
+    // The text's column runs from where the layout starts it, the same at any
+    // width of the window, to the window's right margin.
+    const int left = column->mapTo(window, QPoint()).x();
+    const int right = window->contentsMargins().right() + layout->contentsMargins().right();
     // What the window holds beside the label's text: icon, margins, spacing,
     // and the scroll bar of its room.
-    const int around = window->width() - textRect(label).width();
+    const int around = left + column->width() - textRect(label).width() + right;
     const QString text = label->text();
     const QFontMetrics fm = label->fontMetrics();
     // A text in one piece is left to wrap where the window's own width puts
@@ -413,12 +421,12 @@ void fitWrittenLines(QWidget *window, QLabel *label)
     // A path stands whole on its line where the screen is wide enough for
     // it; one wider breaks as the words do.
     const int path = around + widestPath(fm, text) + 2;
-    int width = std::max({window->width(), onePiece <= window->width() + 2 ? onePiece : 0, std::min(lines, paragraph),
+    int width = std::max({own, onePiece <= own + 2 ? onePiece : 0, std::min(lines, paragraph),
                           path <= screen ? path : 0, title});
     width = std::min(width, screen);
     // The label is as wide as the window leaves it and as tall as its lines
     // are there: the window is laid out around it.
-    int columnWidth = column->width() + width - window->width();
+    int columnWidth = width - left - right;
     const auto height = [&] {
         layout->activate();
         return std::max(layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : 0,

@@ -20,7 +20,7 @@ namespace vx {
 // height is what the lines take at its new width, never more than its screen
 // holds: a text taller than that scrolls inside (the label moves into a
 // scroll area in its place), the rest of the window on the screen. It keeps a
-// fixed size.
+// fixed size. The label stands at the right margin of window's layout.
 // The label shows its text as showAsMessage lays it out.
 void fitWrittenLines(QWidget *window, QLabel *label);
 

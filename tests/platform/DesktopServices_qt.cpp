@@ -24,12 +24,15 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -386,49 +389,93 @@ TEST(QtPrompter, AllFilesListsEveryFile)
 }
 
 // A message broken into lines by its writer shows those lines and no others,
-// and its title whole beside the title bar's buttons.
+// each whole inside the box, and its title whole beside the title bar's
+// buttons: boxes of every icon and set of buttons, their lines ended by CR LF,
+// LF or CR, over an owner on every screen (on one 1080 wide Qt's own sizing
+// stops at 600), shown again and again while the machine is busy (the window
+// system then reports a width late).
 TEST(QtPrompter, AMessageShowsItsWrittenLinesUnbrokenAndItsTitleWhole)
 {
+    const QString unsupported = QStringLiteral("'Greeting For The Front Desk Of The Office.pcm' is an SV3420 "
+                                               "ADPCM-encoded sound file. \r\nIt is not compatible with the SV3410.");
+    const auto endedBy = [](QString text, const char *lineEnd) {
+        return text.replace(QStringLiteral("\r\n"), QLatin1String(lineEnd));
+    };
     const struct
     {
-        const char *text;
+        QString text;
         const char *title;
+        Icon icon;
+        Buttons buttons;
+        int helpTopic;
+        int times; // shown that many times in a row
     } cases[] = {
-        {"You have exceeded the maximum Greeting Message length of 235 bytes by 12 bytes.  \r\n\n"
-         "Shorten the message in the text input box; removing line breaks (CR/LF) from the\r\n"
-         "message will also reduce the message size.",
-         "Voxmere"},
-        {"'Greeting For The Front Desk Of The Office.pcm' is an SV3420 ADPCM-encoded sound file. \r\n"
-         "It is not compatible with the SV3410.",
-         "Voxmere"},
-        {"It appears that some of the sound files in this library have been moved  \n"
-         "or deleted. If they were moved to another drive or directory, the library  \n"
-         "should be updated. Would you like to update the files in your library  \nat this time? ",
-         "Missing Sound Files"},
-        {"   Update canceled.   ", "SV3420 Update"},
+        {QStringLiteral("You have exceeded the maximum Greeting Message length of 235 bytes by 12 bytes.  \r\n\n"
+                        "Shorten the message in the text input box; removing line breaks (CR/LF) from the\r\n"
+                        "message will also reduce the message size."),
+         "Voxmere", Icon::Exclamation, Buttons::Ok, 0, 1},
+        {unsupported, "Voxmere", Icon::Exclamation, Buttons::Ok, 0, 1},
+        {QStringLiteral("It appears that some of the sound files in this library have been moved  \n"
+                        "or deleted. If they were moved to another drive or directory, the library  \n"
+                        "should be updated. Would you like to update the files in your library  \nat this time? "),
+         "Missing Sound Files", Icon::Exclamation, Buttons::Ok, 0, 1},
+        {QStringLiteral("   Update canceled.   "), "SV3420 Update", Icon::Exclamation, Buttons::Ok, 0, 1},
+        {unsupported, "Unsupported Format", Icon::Exclamation, Buttons::Ok, 0, 50},
+        {endedBy(unsupported, "\n"), "Unsupported Format", Icon::Critical, Buttons::OkCancel, 289, 50},
+        {endedBy(unsupported, "\r"), "Unsupported Format", Icon::Question, Buttons::YesNoCancel, 0, 50},
+        {unsupported, "Unsupported Format", Icon::Information, Buttons::AbortRetryIgnore, 289, 50},
+        {endedBy(unsupported, "\n"), "Unsupported Format", Icon::None, Buttons::RetryCancel, 0, 50},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.title);
-        int widest = 0; // the longest written line, past the room the label has
-        int titleRoom = 0;
-        const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
-            auto *box = static_cast<QMessageBox *>(w);
-            const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-            for (const QString &line : QString::fromLatin1(c.text).split(QRegularExpression(QStringLiteral("\r?\n"))))
-                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line.trimmed()) -
-                                              label->contentsRect().width());
-            titleRoom = box->width() - box->fontMetrics().horizontalAdvance(box->windowTitle());
-            box->buttons().first()->click();
+    // Every processor busy while the boxes come and go.
+    std::vector<std::jthread> busy;
+    for (int i = 0; i < QThread::idealThreadCount(); ++i)
+        busy.emplace_back([](const std::stop_token &stop) {
+            while (!stop.stop_requested())
+                ;
         });
-        QtPrompter prompter;
-        Prompt p;
-        p.text = QString::fromLatin1(c.text);
-        p.title = QString::fromLatin1(c.title);
-        p.icon = Icon::Exclamation;
-        prompter.ask(p);
-        EXPECT_LE(widest, 0);
-        EXPECT_GE(titleRoom, 150);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        QWidget owner;
+        owner.resize(300, 200);
+        owner.move(screen->availableGeometry().topLeft() + QPoint(40, 40));
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.title) + " on a screen " + std::to_string(screen->geometry().width()) + " wide");
+            int settled = 0; // boxes that stood at their own size
+            int whole = 0;   // boxes with each written line whole inside them
+            int titled = 0;  // boxes with room for the title beside the title bar's buttons
+            const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+                auto *box = static_cast<QMessageBox *>(w);
+                // Measured as the box stays up: once it is active and what
+                // its show set going has run, at its own size.
+                const bool active = QTest::qWaitForWindowActive(box);
+                vxtest::spin(20);
+                settled += active && vxtest::runUntil([box] {
+                               return box->size() == box->minimumSize() && box->size() == box->maximumSize();
+                           });
+                const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                int widest = 0; // the longest written line, past the room the label has
+                for (const QString &line : c.text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+                    widest = std::max(widest, label->fontMetrics().horizontalAdvance(line.trimmed()) -
+                                                  label->contentsRect().width());
+                whole += widest <= 0 && label->mapTo(box, QPoint(label->width(), 0)).x() <= box->width();
+                titled += box->width() - box->fontMetrics().horizontalAdvance(box->windowTitle()) >= 150;
+                box->defaultButton()->click();
+            });
+            Prompt p;
+            p.text = c.text;
+            p.title = QString::fromLatin1(c.title);
+            p.icon = c.icon;
+            p.buttons = c.buttons;
+            p.helpTopic = c.helpTopic;
+            for (int i = 0; i < c.times; ++i)
+                QtPrompter(&owner).ask(p);
+            EXPECT_EQ(settled, c.times);
+            EXPECT_EQ(whole, c.times);
+            EXPECT_EQ(titled, c.times);
+        }
     }
+    busy.clear();
 
     // A paragraph written on one line before a question wraps: the box is not
     // stretched to hold it (in a small font, so that the screen's own bound
