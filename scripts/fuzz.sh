@@ -6,11 +6,32 @@
 # input to the seed corpus once it is fixed, so the test run replays it.
 #
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
+#
+# A TARGET that is not one ends it with status 2 before anything is built.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift $(( $# > 0 ? 1 : 0 ))
+targets=()
+for seeds in "$root"/fuzz/corpus/*/; do
+  targets+=("$(basename "$seeds")")
+done
+unknown=0
+for name in "$@"; do
+  known=0
+  for t in "${targets[@]}"; do
+    if [ "$t" = "$name" ]; then known=1; fi
+  done
+  if [ $known -eq 0 ]; then
+    echo "fuzz.sh: no fuzz target is named '$name'" >&2
+    unknown=1
+  fi
+done
+if [ $unknown -ne 0 ]; then
+  echo "fuzz.sh: the targets are: ${targets[*]}" >&2
+  exit 2
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON
 fi

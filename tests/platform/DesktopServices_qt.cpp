@@ -49,6 +49,25 @@ bool isA(QWidget *w)
     return qobject_cast<Window *>(w) != nullptr;
 }
 
+// Counts the events of one type sent to an object while the count lives.
+class EventCount : public QObject
+{
+public:
+    EventCount(QObject *watched, QEvent::Type type) : mType(type) { watched->installEventFilter(this); }
+    [[nodiscard]] int count() const { return mCount; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        mCount += e->type() == mType;
+        return false;
+    }
+
+private:
+    QEvent::Type mType;
+    int mCount = 0;
+};
+
 } // namespace
 
 TEST(Launcher, StartsAProgramWithoutAShellAndReportsOneThatCannotStart)
@@ -610,7 +629,8 @@ TEST(QtPrompter, ABoxFitsItsScreenAndItsTextScrollsInside)
 // A box stands centred over its owner at the size it settles at, whatever
 // changes that size once the box is up: the desktop's font arriving late,
 // its layout asked for again, the window system's report of a size the box
-// was not given.
+// was not given. Each change is judged once the box has handled the event it
+// brings: the layout request that sizes the box anew, or the report.
 TEST(QtPrompter, ABoxStandsCentredOverItsOwnerOnceItsSizeSettles)
 {
     QWidget owner;
@@ -618,6 +638,7 @@ TEST(QtPrompter, ABoxStandsCentredOverItsOwnerOnceItsSizeSettles)
     owner.move(150, 120);
     owner.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    const QPoint centre = owner.frameGeometry().center();
     auto scaleFont = [](double by) {
         return [by](QMessageBox *box) {
             QFont f = box->font();
@@ -625,57 +646,66 @@ TEST(QtPrompter, ABoxStandsCentredOverItsOwnerOnceItsSizeSettles)
             box->setFont(f);
         };
     };
+    struct Step
+    {
+        std::function<void(QMessageBox *)> change;
+        QEvent::Type handled; // the box's event that brings the change about
+    };
+    QSize own; // the box's size before the window system reports another
     const struct
     {
         const char *what;
-        std::function<void(QMessageBox *)> change;
+        std::vector<Step> steps;
         bool resized;
     } rows[] = {
-        {"a larger font", scaleFont(1.6), true},
-        {"a smaller font", scaleFont(0.7), true},
-        {"its layout asked for again", [](QMessageBox *box) { QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest)); },
+        {"a larger font", {{scaleFont(1.6), QEvent::LayoutRequest}}, true},
+        {"a smaller font", {{scaleFont(0.7), QEvent::LayoutRequest}}, true},
+        {"its layout asked for again",
+         {{[](QMessageBox *box) { QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest)); },
+           QEvent::LayoutRequest}},
          false},
         // As the window system does now and then: it reports the box at the
         // size its window was made with, and places it by that size, left
-        // edge at the owner's centre; then it reports the box's own size there.
+        // edge at the owner's centre; once the box has had that report, it
+        // reports the box's own size there.
         {"the window system's report of another size",
-         [&owner](QMessageBox *box) {
-             const QPoint centre = owner.frameGeometry().center();
-             const QSize own = box->size();
-             box->windowHandle()->setGeometry(QRect(centre, QSize(1, 1)));
-             QTimer::singleShot(20, box, [box, centre, own] { box->windowHandle()->setGeometry(QRect(centre, own)); });
-         },
+         {{[&](QMessageBox *box) {
+               own = box->size();
+               box->windowHandle()->setGeometry(QRect(centre, QSize(1, 1)));
+           },
+           QEvent::Resize},
+          {[&](QMessageBox *box) { box->windowHandle()->setGeometry(QRect(centre, own)); }, QEvent::Resize}},
          false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         QSize first;
         QRect where;
-        int still = 0; // polls the box stood unchanged since its last change
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            if (first.isEmpty()) {
+        size_t handled = 0; // steps whose event the box has handled
+        const vxtest::ShowWatch answer(isA<QMessageBox>, [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
+            if (QTest::qWaitForWindowActive(box)) {
                 first = box->frameGeometry().size();
-                row.change(box);
-                return;
+                for (const Step &step : row.steps) {
+                    const EventCount seen(box, step.handled);
+                    step.change(box);
+                    // Checked from the event loop: after the box's own handling.
+                    if (!vxtest::runUntil([&] { return seen.count() > 0; }))
+                        break;
+                    ++handled;
+                }
             }
-            still = box->frameGeometry() == where ? still + 1 : 0;
             where = box->frameGeometry();
-            if (still == 20)
-                box->buttons().first()->click();
+            box->buttons().first()->click();
         });
-        poll.start(5);
         Prompt p;
         p.text = QStringLiteral("'Hello.grt' was successfully downloaded.");
         p.title = QStringLiteral("SV3420 Download");
         p.icon = Icon::Information;
         QtPrompter(&owner).ask(p);
-        ASSERT_EQ(still, 20) << "the box settled";
+        ASSERT_EQ(handled, row.steps.size()) << "the box had the event of each change";
         EXPECT_EQ(where.size() != first, row.resized) << where.width() << "x" << where.height();
-        const QPoint off = where.center() - owner.frameGeometry().center();
+        const QPoint off = where.center() - centre;
         EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     }
 }
