@@ -7,11 +7,18 @@
 #
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
 #
-# A TARGET that is not one ends it with status 2 before anything is built.
+# A SECONDS that is not a whole number, or a TARGET that is not one, ends it
+# with status 2 before anything is built.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
+# A target's name in its place would run every target, each for no set time.
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz.sh: SECONDS must be a whole number above 0, not '$seconds'" >&2
+  echo "usage: scripts/fuzz.sh [SECONDS [TARGET...]]" >&2
+  exit 2
+fi
 shift $(( $# > 0 ? 1 : 0 ))
 targets=()
 for seeds in "$root"/fuzz/corpus/*/; do
