@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's link to the in-process chip on COM1, open as start-up leaves
-// it, for window tests that talk to the chip. Call after ResetGlobals().
+// The program's link to the in-process chip (or to svchip's device) on COM1,
+// open as start-up leaves it, for window tests that talk to the chip. Call
+// after ResetGlobals().
 
 #include "app/Globals.h"
 #include "chipsim/Chip.h"
@@ -9,6 +10,7 @@
 #include "link/cTolvane.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -30,6 +32,28 @@ inline std::unique_ptr<cTolvane> openSimLink(const QString &settings, const QByt
     Comm->setDTREnable(true);
     Comm->setPortOpen(true);
     Comm->setOutput(firstOutput);
+    return link;
+}
+
+// The program's link on COM1 to a serial device (svchip's pseudo-terminal),
+// its port set up as start-up sets it, the chip given the line's speed (CR,
+// then CAN so the CR is not spoken). Call after ResetGlobals().
+inline std::unique_ptr<cTolvane> openDeviceLink(const QString &device, const QString &settings)
+{
+    SerialComm::setProgramName(QStringLiteral("Voxmere"));
+    qputenv("VOXMERE_COM1", QFile::encodeName(device));
+    auto link = std::make_unique<cTolvane>();
+    cTolv = link.get();
+    Comm = link->GetCommObject();
+    Comm->setCommPort(1);
+    Comm->setSettings(settings);
+    Comm->setInputMode(SerialComm::comInputModeBinary);
+    Comm->setOutBufferSize(256);
+    Comm->setInputLen(1);
+    Comm->setDTREnable(true);
+    Comm->setRTSEnable(true);
+    Comm->setPortOpen(true);
+    Comm->setOutput(QByteArray("\r\x18"));
     return link;
 }
 

@@ -1,27 +1,38 @@
-// Downloads into the in-process chip and greeting messages from a text window.
+// Downloads into the in-process chip and greeting messages from a text window;
+// the chip's tasks over a line that takes its time (svchip).
 
 #include "app/Globals.h"
+#include "app/documents/ui/CompileDrivers.h"
 #include "app/documents/ui/Documents.h"
+#include "app/documents/ui/frmDictionary.h"
 #include "app/documents/ui/TextBox.h"
 #include "app/documents/ui/frmTextBox.h"
 #include "app/panels/ui/frmCpanels.h"
 #include "app/soundlib/ui/frmSoundLib.h"
 #include "app/shell/ui/frmProgress.h"
+#include "app/startup/ChipLink.h"
 #include "app/startup/ui/ChipDownloads.h"
 #include "app/startup/ui/GreetingMessage.h"
+#include "app/startup/ui/Speaking.h"
 #include "app/startup/ui/StatusBar.h"
 #include "app/startup/ui/frmMDI.h"
 #include "chipsim/Chip.h"
 #include "chipsim/SimBackend.h"
 #include "common/TextUtil.h"
+#include "components/lexmold/cLexmold.h"
 #include "link/cTolvane.h"
+#include "platform/Folders.h"
 #include "platform/Prompter.h"
+#include "tests/app/documents/GridTesting.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/CutFiles.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/SimLink.h"
+#include "tests/support/Svchip.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -32,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 
@@ -342,5 +354,260 @@ TEST_F(Downloads, GreetingFromTheTextWindow)
     CreateGreetingMessage(other);
     EXPECT_EQ(vxtest::readAll(other), QByteArray("\r\r\x18\x1e\x01" "255wHi\r\n?ona", 17) + '\0');
 }
+
+// The chip's tasks over a line that takes its time: svchip on a
+// pseudo-terminal through the real serial backend, the program's clock at
+// real speed. Each file takes the line longer than the 2 s the link waits
+// for the chip's answer, so a task that hands the port its bytes and starts
+// waiting at once gives up while they still go out.
+
+class SerialLine;
+
+// What a task must leave: the last message it shows (none but the questions
+// it asks when empty), and what the chip then holds.
+struct LineOutcome
+{
+    QString shows;
+    QByteArray kind;          // the kind of every transfer
+    QList<QByteArray> files;  // stored whole, in this order
+    QByteArray played;        // a real-time sound, played to its end mark
+    QByteArray spoken;
+    int firmwareFirst = -1, firmwareSecond = -1;
+};
+
+struct LineRow
+{
+    const char *name;
+    int baud;
+    QStringList chip; // svchip's options
+    // The user's command, its answers queued first.
+    std::function<LineOutcome(SerialLine &)> task;
+};
+
+class SerialLine : public ::testing::TestWithParam<LineRow>
+{
+public:
+    void SetUp() override
+    {
+        ResetGlobals();
+        ResetDocuments();
+        RegisterTextDocuments();
+        RegisterDictionaryDocuments();
+        // A message where none belongs is counted, not fatal.
+        prompter.setLenient(true);
+        dir = QString::fromStdString(vxtest::freshDir("serial-line")) + QLatin1Char('/');
+        TempFolder = QString::fromStdString(vxtest::freshDir("serial-line-temp")) + QLatin1Char('/');
+        const QString program = QString::fromStdString(vxtest::freshDir("serial-line-program"));
+        QDir(program).mkpath(QStringLiteral("Bin"));
+        vx::setProgramFolder(program);
+        DicCompiler = &lexmold;
+        main = std::make_unique<frmMDI>();
+    }
+    void TearDown() override
+    {
+        ResetDocuments();
+        vxtest::closeSimLink(link);
+        main.reset();
+        DicCompiler = nullptr;
+        vx::setProgramFolder(QString());
+    }
+
+    // The program's port on the chip, as start-up leaves it once the chip is
+    // identified.
+    void open(const QString &device)
+    {
+        link = vxtest::openDeviceLink(device, settings());
+        QObject::connect(link.get(), &cTolvane::PercentDone, main.get(), &frmMDI::cTolv_PercentDone,
+                         Qt::DirectConnection);
+        QObject::connect(link.get(), &cTolvane::CommEvent, main.get(), &frmMDI::cTolv_CommEvent);
+        Port = 1;
+        IdentifyChip();
+    }
+    [[nodiscard]] QString settings() const { return QStringLiteral("%1,N,8,1").arg(GetParam().baud); }
+    QString write(const QString &name, const QByteArray &bytes) { return vxtest::writeFileIn(dir, name, bytes); }
+
+    vx::ScriptedPrompter prompter;
+    std::unique_ptr<frmMDI> main;
+    std::unique_ptr<cTolvane> link;
+    cLexmold lexmold;
+    QString dir;
+};
+
+QByteArray sha1(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// Bytes that vary, none of them the end mark of real-time sound (0x80).
+QByteArray pattern(qsizetype n)
+{
+    QByteArray b(n, '\0');
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char(i % 127 + 1);
+    return b;
+}
+
+LineOutcome downloadPcm(SerialLine &t, qsizetype samples)
+{
+    const QByteArray pcm = chipsim::makeMarkedPcm(78, 5, pattern(samples));
+    t.prompter.queueFiles({t.write(QStringLiteral("take.pcm"), pcm)});
+    t.prompter.queue(vx::Answer::Ok);
+    t.main->RunCommand(QStringLiteral("mnuFileDnld"));
+    LineOutcome want;
+    want.shows = QStringLiteral("'Take.pcm' was successfully downloaded. ");
+    want.kind = "chippcm";
+    want.files = {pcm};
+    return want;
+}
+
+// A dictionary of that many rules (a source holds at most 2000), compiled,
+// and the download it offers taken.
+LineOutcome compileDictionary(SerialLine &t, int rules)
+{
+    NewDictionaryDocument();
+    auto *w = qobject_cast<frmDictionary *>(ActiveDocument());
+    if (!w) {
+        ADD_FAILURE() << "no dictionary window";
+        return {};
+    }
+    QStringList lines;
+    for (int i = 0; i < rules; ++i)
+        lines << QStringLiteral("(%1%2%3)=AO F AO F AO F AO F AO F")
+                     .arg(QLatin1Char(char('A' + i / 676)))
+                     .arg(QLatin1Char(char('A' + i / 26 % 26)))
+                     .arg(QLatin1Char(char('A' + i % 26)));
+    w->vbalGrid1->setRows(gridtest::rowsOf(lines));
+    const QString dix = t.dir + QStringLiteral("words.dix");
+    t.prompter.queueFiles({dix});
+    t.prompter.queue(vx::Answer::Yes);
+    t.prompter.queue(vx::Answer::Ok);
+    CompileDictionary();
+    LineOutcome want;
+    want.shows = QStringLiteral("'Words.dix' was successfully downloaded. ");
+    want.kind = "dictionary";
+    want.files = {vxtest::readAll(dix)};
+    return want;
+}
+
+// The chip (an SM340A) has firmware 0100 in both halves; Bin/ holds newer
+// images of this size.
+LineOutcome updateChipset(SerialLine &t, int size)
+{
+    const QByteArray first = chipsim::makeFirmwareImage(1, 0x0305, size);
+    const QByteArray second = chipsim::makeFirmwareImage(2, 0x0306, size);
+    vxtest::writeAll(vx::programFolder() + QStringLiteral("/Bin/m$8a13f6.bin"), first);
+    vxtest::writeAll(vx::programFolder() + QStringLiteral("/Bin/m$92e05b.bin"), second);
+    t.prompter.queue(vx::Answer::Yes);
+    t.prompter.queue(vx::Answer::Ok);
+    EXPECT_TRUE(CheckChipsetUpdate());
+    LineOutcome want;
+    want.kind = "firmware";
+    want.files = {second, first};
+    want.firmwareFirst = 0x0305;
+    want.firmwareSecond = 0x0306;
+    return want;
+}
+
+// File > Play of a plain chip PCM file at rate code 78 (617000 / 77 samples
+// a second).
+LineOutcome playPcm(SerialLine &t, double seconds)
+{
+    AudioPlayer = 0; // sounds play on the chip
+    const QByteArray data = pattern(qsizetype(seconds * 617000 / 77));
+    t.prompter.queueFiles({t.write(QStringLiteral("tune.pcm"), vxtest::plainPcm(data))});
+    t.main->RunCommand(QStringLiteral("mnuFilePlay"));
+    EXPECT_FALSE(Playing);
+    LineOutcome want;
+    want.played = data;
+    return want;
+}
+
+// A text of some hundreds of words spoken with the spoken word highlighted.
+LineOutcome speakText(SerialLine &, int sentences)
+{
+    NewTextDocument();
+    auto *w = qobject_cast<frmTextBox *>(ActiveDocument());
+    if (!w) {
+        ADD_FAILURE() << "no text window";
+        return {};
+    }
+    QStringList text;
+    for (int i = 0; i < sentences; ++i)
+        text << QStringLiteral("the quick brown fox jumps over the lazy dog");
+    w->txtInputBox->setText(text.join(QLatin1Char(' ')));
+    PlayTextOrRecording();
+    // Each word behind its blank, then the closing comma's.
+    LineOutcome want;
+    want.spoken = ' ' + text.join(QLatin1Char(' ')).toLatin1() + " ,";
+    return want;
+}
+
+const QStringList kSm340a{QStringLiteral("--module"), QStringLiteral("2"), QStringLiteral("--firmware"),
+                          QStringLiteral("0100,0100")};
+const QStringList kQuickSpeech{QStringLiteral("--pace"), QStringLiteral("0.001")};
+
+const LineRow kLineRows[] = {
+    {"Download", 115200, {}, [](SerialLine &t) { return downloadPcm(t, 100 * 1024); }},
+    {"DownloadAt9600", 9600, {}, [](SerialLine &t) { return downloadPcm(t, 3 * 1024); }},
+    {"CompiledDictionary", 115200, {}, [](SerialLine &t) { return compileDictionary(t, 1900); }},
+    {"CompiledDictionaryAt9600", 9600, {}, [](SerialLine &t) { return compileDictionary(t, 200); }},
+    {"ChipsetUpdate", 115200, kSm340a, [](SerialLine &t) { return updateChipset(t, 40 * 1024); }},
+    {"ChipsetUpdateAt9600", 9600, kSm340a, [](SerialLine &t) { return updateChipset(t, 3 * 1024); }},
+    {"RealTimePlay", 115200, {}, [](SerialLine &t) { return playPcm(t, 10); }},
+    {"RealTimePlayAt9600", 9600, {}, [](SerialLine &t) { return playPcm(t, 3); }},
+    {"Speaking", 115200, kQuickSpeech, [](SerialLine &t) { return speakText(t, 40); }},
+    {"SpeakingAt9600", 9600, kQuickSpeech, [](SerialLine &t) { return speakText(t, 40); }},
+};
+
+TEST_P(SerialLine, TheTaskWaitsForTheLineAndTheChipHoldsAllOfIt)
+{
+    vxtest::Svchip chip;
+    ASSERT_NO_FATAL_FAILURE(chip.start(GetParam().chip));
+    open(chip.device());
+    const LineOutcome want = GetParam().task(*this);
+    EXPECT_FALSE(Busy);
+    EXPECT_EQ(Comm->Settings(), settings());
+    EXPECT_EQ(prompter.unanswered(), 0) << prompter.last().text.toStdString();
+    EXPECT_EQ(prompter.pending(), 0);
+    if (!want.shows.isEmpty()) {
+        ASSERT_FALSE(prompter.prompts().isEmpty());
+        EXPECT_EQ(prompter.last().text.toStdString(), want.shows.toStdString());
+    }
+    // What the chip holds while the program still has its port, as a board
+    // would: a port closed in the meantime would change the speed under
+    // bytes the emulator has yet to read.
+    const vxtest::ChipReport r = chip.end();
+    vxtest::closeSimLink(link);
+
+    ASSERT_EQ(r.downloads.size(), want.files.size()) << r.transfers().join(QStringLiteral(", ")).toStdString();
+    for (qsizetype i = 0; i < want.files.size(); ++i) {
+        EXPECT_GT(double(want.files[i].size()) * 10 / GetParam().baud, 2.0) << i << ": on the line past a reply wait";
+        EXPECT_EQ(r.downloads[i].kind, want.kind) << i;
+        EXPECT_EQ(r.downloads[i].result, 0) << i;
+        EXPECT_EQ(r.downloads[i].size, want.files[i].size()) << i;
+        EXPECT_EQ(r.downloads[i].sha1, sha1(want.files[i])) << i << ": stored whole";
+    }
+    if (want.played.isEmpty()) {
+        EXPECT_TRUE(r.plays.isEmpty());
+    } else {
+        ASSERT_EQ(r.plays.size(), 1);
+        EXPECT_EQ(r.plays[0].size, want.played.size());
+        EXPECT_EQ(r.plays[0].samples, want.played.size());
+        EXPECT_EQ(r.plays[0].sha1, sha1(want.played));
+        EXPECT_TRUE(r.plays[0].ended);
+    }
+    if (!want.spoken.isEmpty()) {
+        EXPECT_EQ(r.spoken.toStdString(), want.spoken.toStdString());
+    }
+    if (want.firmwareFirst >= 0) {
+        EXPECT_EQ(r.firmwareFirst, want.firmwareFirst);
+        EXPECT_EQ(r.firmwareSecond, want.firmwareSecond);
+    }
+    EXPECT_EQ(r.lost, 0) << "no byte went at a speed the chip did not listen at";
+    EXPECT_FALSE(r.transferOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Svchip, SerialLine, ::testing::ValuesIn(kLineRows),
+                         [](const ::testing::TestParamInfo<LineRow> &row) { return std::string(row.param.name); });
 
 } // namespace
