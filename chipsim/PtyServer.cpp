@@ -92,29 +92,41 @@ int PtyServer::hostBaud() const
     return speedOf(::cfgetospeed(&t));
 }
 
-void PtyServer::readHost()
-{
-    // Read at once, so each byte keeps the speed the host sent it at.
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(mMaster, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        if (!mLineTime)
-            mChip->receive(QByteArray(buffer, int(n)), hostBaud());
-        else
-            mLine.push_back({QByteArray(buffer, int(n)), hostBaud(), double(mClock.nsecsElapsed()) / 1e9});
-    }
-    passLine();
-}
-
 namespace {
 
 // Bytes read this much late (the emulator's own scheduling) still keep
 // their place on the line.
 constexpr double kReadSlack = 0.02;
+// What the line holds before the host's writes stop going through, as a
+// serial port's transmit queue holds (a page): beyond it, the bytes wait in
+// the pseudo-terminal and then in the host's own buffer.
+constexpr qsizetype kLineQueue = 4096;
 
 } // namespace
+
+void PtyServer::readHost()
+{
+    // Read as soon as they come, so each byte keeps the speed the host sent
+    // it at, up to what the line holds.
+    char buffer[4096];
+    for (;;) {
+        const qsizetype room = mLineTime ? std::min<qsizetype>(sizeof buffer, kLineQueue - mOnLine) : sizeof buffer;
+        if (room <= 0) {
+            mNotifier->setEnabled(false); // until the line has room again
+            break;
+        }
+        const ssize_t n = ::read(mMaster, buffer, size_t(room));
+        if (n <= 0)
+            break;
+        if (!mLineTime) {
+            mChip->receive(QByteArray(buffer, int(n)), hostBaud());
+        } else {
+            mLine.push_back({QByteArray(buffer, int(n)), hostBaud(), double(mClock.nsecsElapsed()) / 1e9});
+            mOnLine += n;
+        }
+    }
+    passLine();
+}
 
 // Hands the chip the bytes whose line time is over; the rest waits.
 void PtyServer::passLine()
@@ -127,16 +139,19 @@ void PtyServer::passLine()
         const qsizetype through = std::min<qsizetype>(head.bytes.size(), qsizetype((now - start) / perByte));
         if (through <= 0) {
             mLineTimer.start(std::max(1, int(std::ceil((start + perByte - now) * 1000.0))));
-            return;
+            break;
         }
         mLineFreeAt = start + double(through) * perByte;
         const QByteArray bytes = head.bytes.left(through);
         const int baud = head.baud;
         head.bytes.remove(0, through);
+        mOnLine -= through;
         if (head.bytes.isEmpty())
             mLine.pop_front();
         mChip->receive(bytes, baud);
     }
+    if (!mNotifier->isEnabled() && mOnLine < kLineQueue)
+        mNotifier->setEnabled(true); // what waits in the pseudo-terminal comes on
 }
 
 void PtyServer::writeHost(const QByteArray &bytes, int baud)

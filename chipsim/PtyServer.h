@@ -58,6 +58,7 @@ private:
     QString mError;
     bool mLineTime = true;
     std::deque<OnTheLine> mLine; // read from the host, not through the line yet
+    qsizetype mOnLine = 0;       // their bytes
     double mLineFreeAt = 0.0;
     QElapsedTimer mClock;
     QTimer mLineTimer;
