@@ -7,13 +7,17 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace vxtest {
@@ -95,8 +99,13 @@ public:
     // unless they say --no-line-time).
     void start(const QStringList &options = {})
     {
-        mProc.start(qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/svchip"),
-                    options + QStringList{QStringLiteral("--report")});
+        QStringList all = options + QStringList{QStringLiteral("--report")};
+        if (!mLog.isEmpty()) {
+            // Into a file: a full pipe would stall the chip.
+            mProc.setStandardErrorFile(mLog);
+            all << QStringLiteral("--log");
+        }
+        mProc.start(qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/svchip"), all);
         ASSERT_TRUE(mProc.waitForStarted(5000));
         ASSERT_TRUE(mProc.waitForReadyRead(5000));
         mDevice = QString::fromLocal8Bit(mProc.readLine()).trimmed();
@@ -108,6 +117,48 @@ public:
             ::kill(pid_t(mProc.processId()), SIGCONT);
             mProc.kill();
             mProc.waitForFinished(2000);
+        }
+    }
+
+    // Before start(): the chip logs each byte it takes (--log) into this
+    // file, so a test can see what reached it last.
+    void logInto(const QString &file) { mLog = file; }
+
+    // svchip's log stops once its chip has taken this many bytes (the chip
+    // trims its byte log then): past them, lastTaken() sees nothing new.
+    static constexpr qint64 kLoggedBytes = 1000000;
+
+    // The last bytes the chip took (the lost ones left out), at most count
+    // of them, from the log; empty without logInto().
+    [[nodiscard]] QByteArray lastTaken(qsizetype count) const
+    {
+        QFile f(mLog);
+        if (mLog.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return {};
+        // Each byte is a line of some 30 characters, and the chip's own lines
+        // come between: read only the log's end.
+        const qint64 from = std::max<qint64>(0, f.size() - qint64(count) * 200 - 4096);
+        f.seek(from);
+        QList<QByteArray> lines = f.readAll().split('\n');
+        if (from > 0 && !lines.isEmpty())
+            lines.removeFirst(); // cut
+        QByteArray taken;
+        for (const QByteArray &l : lines) {
+            const QByteArray line = l.trimmed();
+            if (line.startsWith("host -> chip @") && !line.endsWith("(lost)"))
+                taken.append(char(line.mid(line.lastIndexOf(' ') + 1).toInt(nullptr, 16)));
+        }
+        return taken.right(count);
+    }
+    // Waits (at most ms) until the last bytes the chip took are these: the
+    // log follows the chip a moment behind.
+    [[nodiscard]] bool tookLast(const QByteArray &bytes, int ms = 30000) const
+    {
+        for (QDeadlineTimer deadline(ms);; QThread::msleep(20)) {
+            if (lastTaken(bytes.size()) == bytes)
+                return true;
+            if (deadline.hasExpired())
+                return false;
         }
     }
 
@@ -128,6 +179,7 @@ public:
 private:
     QProcess mProc;
     QString mDevice;
+    QString mLog;
 };
 
 } // namespace vxtest

@@ -8,45 +8,53 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Files.h"
+#include "tests/support/Svchip.h"
 #include "tests/support/TestEnv.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
 
 namespace {
 
 QString binary(const char *name) { return QString::fromLocal8Bit(qgetenv("VX_BIN_DIR")) + QLatin1Char('/') + QLatin1String(name); }
 
-// The transfers the chip took, rebuilt from svchip's byte log: after each
-// download query, the blocks up to the end block.
-QList<QByteArray> transfers(const QByteArray &log, QByteArray *all)
+const QByteArray kSessionEnd("\r\x01" "7h\0", 5);
+
+enum class Kind { Pcm, Dictionary };
+
+// A file on the command line, by its kind and about its length.
+struct FileSpec
 {
-    static const QRegularExpression line(QStringLiteral("^host -> chip @\\d+: ([0-9a-f]{2})$"));
-    for (const QByteArray &l : log.split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromLatin1(l.trimmed()));
-        if (m.hasMatch())
-            all->append(char(m.captured(1).toInt(nullptr, 16)));
-    }
-    QList<QByteArray> files;
-    for (qsizetype at = all->indexOf("\x01" "31?"); at >= 0; at = all->indexOf("\x01" "31?", at + 1)) {
-        QByteArray file;
-        qsizetype k = at + 8;
-        while (k < all->size()) {
-            const int block = quint8(all->at(k++));
-            if (block == 0 || block == 255)
-                break;
-            file += all->mid(k, block);
-            k += block;
-        }
-        files << file;
-    }
-    return files;
+    Kind kind;
+    int bytes;
+};
+
+// One run of the program: the speed it is set to, and the files it is given.
+struct QueueRow
+{
+    const char *name;
+    int baudRate; // the setting: 10 is 115200, 6 is 9600
+    std::vector<FileSpec> files;
+};
+
+void PrintTo(const QueueRow &row, std::ostream *os) { *os << row.name; }
+
+// A marked chip PCM file (tag given) or a compiled dictionary of about that
+// many bytes, every byte value in it.
+QByteArray fileOf(const FileSpec &spec, quint16 tag)
+{
+    QByteArray body;
+    for (int i = 0; i < spec.bytes - 24; ++i)
+        body.append(char(i * 13 + tag));
+    return spec.kind == Kind::Pcm ? chipsim::makeMarkedPcm(78, tag, body) : vxtest::dictionaryOf(body);
 }
+
+class ProgramOnTheLine : public ::testing::TestWithParam<QueueRow>
+{
+};
 
 } // namespace
 
@@ -72,57 +80,70 @@ TEST(Program, AFileThatDidNotGoInEndsWithStatusOne)
     EXPECT_EQ(program.exitCode(), 1);
 }
 
-TEST(Program, FilesOnTheCommandLineAreSentThroughTheSerialLine)
+// Files on the command line go through the serial line at its own pace
+// (svchip on a pseudo-terminal, through the serial backend): each arrives
+// whole, no transfer is left open, the session ends on the chip, and the
+// program ends with status 0. The chip answers once the last block has
+// crossed the line, however long the file.
+TEST_P(ProgramOnTheLine, FilesOnTheCommandLineAreSentThroughTheSerialLine)
 {
-    QProcess chip;
-    // The byte log is long: into a file, so a full pipe never stalls the chip.
-    const QString log = QString::fromStdString(vxtest::freshDir("svchip")) + QStringLiteral("/log.txt");
-    chip.setStandardErrorFile(log);
-    chip.start(binary("svchip"), {QStringLiteral("--log")});
-    ASSERT_TRUE(chip.waitForStarted(5000));
-    ASSERT_TRUE(chip.waitForReadyRead(5000));
-    const QString device = QString::fromLocal8Bit(chip.readLine()).trimmed();
-    ASSERT_TRUE(device.startsWith(QStringLiteral("/dev/")));
+    const QueueRow &row = GetParam();
+    vxtest::Svchip chip;
+    chip.logInto(QString::fromStdString(vxtest::freshDir("svchip")) + QStringLiteral("/log.txt"));
+    chip.start();
 
     const QString folder = QString::fromStdString(vxtest::freshDir("drop"));
-    QByteArray a, samples;
-    for (int i = 0; i < 3000; ++i)
-        a.append(char(i * 7));
-    a = vxtest::dictionaryOf(a);
-    for (int i = 0; i < 5000; ++i)
-        samples.append(char(i * 13 + 1));
-    const QByteArray b = chipsim::makeMarkedPcm(78, 5, samples);
-    for (const auto &[name, bytes] : {std::pair{"a.dix", a}, std::pair{"b.pcm", b}}) {
-        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+    QStringList names;
+    QList<QByteArray> files;
+    qint64 total = 0;
+    for (const FileSpec &spec : row.files) {
+        files << fileOf(spec, quint16(files.size() + 1));
+        names << QStringLiteral("f%1.%2").arg(files.size()).arg(spec.kind == Kind::Pcm ? QStringLiteral("pcm")
+                                                                                          : QStringLiteral("dix"));
+        vxtest::writeAll(folder + QLatin1Char('/') + names.last(), files.last());
+        total += files.last().size();
     }
     SaveSetting(tolv::appName(), QStringLiteral("Settings"), QStringLiteral("Port"), QStringLiteral("1"));
+    SaveSetting(tolv::appName(), QStringLiteral("Settings"), QStringLiteral("BaudRate"), QString::number(row.baudRate));
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VOXMERE_COM1"), device);
+    env.insert(QStringLiteral("VOXMERE_COM1"), chip.device());
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder); // relative paths, as a shell gives them
-    program.start(binary("Tolvane"), {QStringLiteral("a.dix"), QStringLiteral("b.pcm")});
-    ASSERT_TRUE(program.waitForFinished(60000));
+    program.start(binary("Tolvane"), names);
+    // A program that stopped at a question never ends: the wait is bounded,
+    // well past the line's own time.
+    const double lineSeconds = double(total) * 10.0 / tolv::speedText(row.baudRate).toDouble();
+    if (!program.waitForFinished(int((lineSeconds * 2 + 60) * 1000))) {
+        ADD_FAILURE() << "still running after twice the line's time";
+        program.kill();
+        program.waitForFinished();
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 
-    // svchip logs the bytes as it takes them: the session's last ones may
-    // still be on their way.
-    const QByteArray sessionEnd("\r\x01" "7h\0", 5);
-    QByteArray all;
-    QList<QByteArray> files;
-    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(20)) {
-        all.clear();
-        files = transfers(vxtest::readAll(log), &all);
-        if (all.endsWith(sessionEnd))
-            break;
+    if (total < vxtest::Svchip::kLoggedBytes) {
+        EXPECT_TRUE(chip.tookLast(kSessionEnd))
+            << "the session ends on the chip: " << chip.lastTaken(kSessionEnd.size()).toHex().toStdString();
     }
-    chip.kill();
-    chip.waitForFinished(2000);
-    ASSERT_EQ(files.size(), 2);
-    EXPECT_EQ(files[0], a);
-    EXPECT_EQ(files[1], b);
-    EXPECT_TRUE(all.endsWith(sessionEnd)) << "the session ends on the chip";
+    const vxtest::ChipReport r = chip.end();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const bool pcm = row.files[size_t(i)].kind == Kind::Pcm;
+        EXPECT_TRUE(r.stored(pcm ? "chippcm" : "dictionary", files[i])) << names[i].toStdString();
+    }
+    EXPECT_EQ(r.downloads.size(), files.size()) << r.transfers().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(r.transferOpen);
+    EXPECT_EQ(r.lost, 0);
 }
+
+// Long rows (Long*) run as a ctest entry of their own.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProgramOnTheLine,
+    ::testing::Values(QueueRow{"Pcm8KB", 10, {{Kind::Pcm, 8 * 1024}}},
+                      QueueRow{"Pcm100KB", 10, {{Kind::Pcm, 100 * 1024}}},
+                      QueueRow{"LongPcm1MB", 10, {{Kind::Pcm, 1024 * 1024}}},
+                      QueueRow{"Dictionary", 10, {{Kind::Dictionary, 30000}}},
+                      QueueRow{"DictionaryAt9600", 6, {{Kind::Dictionary, 3 * 1024}}},
+                      QueueRow{"TwoFiles", 10, {{Kind::Dictionary, 3000}, {Kind::Pcm, 5000}}}),
+    [](const ::testing::TestParamInfo<QueueRow> &info) { return std::string(info.param.name); });

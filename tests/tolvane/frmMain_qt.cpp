@@ -17,6 +17,7 @@
 #include "platform/ui/WrittenLines.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Files.h"
+#include "tests/support/Svchip.h"
 #include "tests/support/Ui.h"
 
 #include <QAbstractEventDispatcher>
@@ -24,11 +25,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QFrame>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -42,6 +45,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 using namespace tolvtest;
 
@@ -100,6 +104,18 @@ protected:
     }
 
     [[noreturn]] void stopsAroundAnImage(int sig, int count, bool queue, StopMoment moment);
+
+    // The window on port 1 at 115200, through the serial backend to svchip,
+    // with the program's own time-outs and a clock at real time.
+    void startOnTheLine(const vxtest::Svchip &line)
+    {
+        chip = freshStart(1);
+        vx::Clock::setSpeed(1);
+        qputenv("VOXMERE_COM1", line.device().toLocal8Bit());
+        SaveSetting(tolv::appName(), QStringLiteral("Settings"), QStringLiteral("BaudRate"), QStringLiteral("10"));
+        main = std::make_unique<frmMain>();
+        ASSERT_TRUE(main->Form_Load({}));
+    }
 
     vx::ScriptedPrompter prompts;
     chipsim::Chip *chip = nullptr;
@@ -389,6 +405,243 @@ TEST_F(MainWindow, ConfirmationsAndDownloads)
         << msg().toStdString();
     expectMessageWhole("chip PCM file for the SV3410");
 }
+
+namespace {
+
+// A compiled sound library (the tagged flavour) of these marked chip PCM
+// files, with the length and check sum the chip verifies.
+QByteArray soundLibraryOf(const QList<QByteArray> &files)
+{
+    QByteArray lib = vxtest::kSoundLibraryHead;
+    for (const QByteArray &f : files)
+        lib += f.mid(10); // an entry: length, rate code, tag and data
+    if (lib.size() % 2 == 0)
+        lib.append('\0');
+    const qsizetype length = lib.size() - 29;
+    for (int i = 0; i < 4; ++i)
+        lib[9 + i] = char((length >> (8 * i)) & 0xFF);
+    quint16 sum = 0;
+    for (qsizetype i = 9; i < lib.size(); ++i)
+        sum = quint16(sum + quint8(lib[i]));
+    return lib + vxtest::bytes({sum & 0xFF, sum >> 8});
+}
+
+// That many bytes, every byte value among them.
+QByteArray everyValue(int bytes, int seed)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b.append(char(i * 13 + seed));
+    return b;
+}
+
+// A marked chip PCM file of about that many bytes.
+QByteArray pcmOf(int bytes, quint16 tag)
+{
+    return chipsim::makeMarkedPcm(78, tag, everyValue(bytes - 18, tag));
+}
+
+enum class Sent { SoundLibrary, Dictionary, ChipsetImage, PcmUploadedBack };
+
+struct LineRow
+{
+    const char *name;
+    Sent what;
+    int bytes;
+};
+
+void PrintTo(const LineRow &row, std::ostream *os) { *os << row.name; }
+
+class DownloadOnTheLine : public MainWindow, public ::testing::WithParamInterface<LineRow>
+{
+};
+
+} // namespace
+
+// Download a File through the serial line at its own pace (svchip on a
+// pseudo-terminal, through the serial backend): the chip stores the file
+// whole and answers once the last block crossed the line, the window says
+// it was downloaded, and the session ends on the chip. A chipset image asks
+// first; a chip PCM file comes back whole by Upload.
+TEST_P(DownloadOnTheLine, AFileChosenInTheWindowArrivesWhole)
+{
+    const LineRow &row = GetParam();
+    vxtest::Svchip line;
+    line.logInto(QString::fromStdString(vxtest::freshDir("svchip")) + QStringLiteral("/log.txt"));
+    line.start();
+    startOnTheLine(line);
+
+    QByteArray file;
+    QString name;
+    const char *kind = "";
+    switch (row.what) {
+    case Sent::SoundLibrary:
+        file = soundLibraryOf({pcmOf(row.bytes / 2, 1), pcmOf(row.bytes / 2, 2)});
+        name = QStringLiteral("sounds.sfx");
+        kind = "soundlibrary";
+        break;
+    case Sent::Dictionary:
+        file = vxtest::dictionaryOf(everyValue(row.bytes - 24, 3));
+        name = QStringLiteral("words.dix");
+        kind = "dictionary";
+        break;
+    case Sent::ChipsetImage:
+        file = chipsim::makeFirmwareImage(1, 0x0305, row.bytes);
+        name = QStringLiteral("chipset.bin");
+        kind = "firmware";
+        break;
+    case Sent::PcmUploadedBack:
+        file = pcmOf(row.bytes, 77);
+        name = QStringLiteral("voice.pcm");
+        kind = "chippcm";
+        break;
+    }
+    prompts.queueFiles({writeFile(name, file)});
+    ConfirmAnswerer ok(ConfirmAnswerer::Ok);
+    main->DownloadChipFile();
+    EXPECT_EQ(msg(), QLatin1Char('\'') + tolv::displayName(name) + QStringLiteral("' was successfully downloaded."));
+    EXPECT_EQ(ok.seen, row.what == Sent::ChipsetImage ? 1 : 0);
+    if (row.what == Sent::PcmUploadedBack) {
+        const QString back = QString::fromStdString(vxtest::freshDir("up")) + QStringLiteral("/back.pcm");
+        main->optIndexType[1]->setChecked(true);
+        main->txtIndexVal->setText(QStringLiteral("77"));
+        prompts.queueFiles({back});
+        main->UploadRecording();
+        EXPECT_EQ(msg(), QStringLiteral("Upload of 'Back.pcm' complete."));
+        EXPECT_EQ(vxtest::readAll(back), file);
+    }
+    if (file.size() < vxtest::Svchip::kLoggedBytes) {
+        EXPECT_TRUE(line.tookLast(kEndOfSession))
+            << "the session ends on the chip: " << line.lastTaken(kEndOfSession.size()).toHex().toStdString();
+    }
+
+    const vxtest::ChipReport r = line.end();
+    EXPECT_TRUE(r.stored(kind, file)) << r.transfers().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(r.downloads.size(), 1) << r.transfers().join(QLatin1Char(',')).toStdString();
+    if (row.what == Sent::ChipsetImage) {
+        EXPECT_EQ(r.firmwareFirst, 0x0305);
+    }
+    if (row.what == Sent::SoundLibrary) {
+        EXPECT_EQ(r.recFiles.size(), 2);
+    }
+    EXPECT_FALSE(r.transferOpen);
+    EXPECT_EQ(r.lost, 0);
+}
+
+// Long rows (Long*) run as a ctest entry of their own.
+INSTANTIATE_TEST_SUITE_P(Rows, DownloadOnTheLine,
+                         ::testing::Values(LineRow{"SoundLibrary", Sent::SoundLibrary, 200 * 1024},
+                                           LineRow{"Dictionary", Sent::Dictionary, 30000},
+                                           LineRow{"LongChipsetImage1536KB", Sent::ChipsetImage, 1536 * 1024},
+                                           LineRow{"PcmUploadedBack", Sent::PcmUploadedBack, 40 * 1024}),
+                         [](const ::testing::TestParamInfo<LineRow> &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct StallRow
+{
+    const char *name;
+    bool image; // a chipset image, else a chip PCM file
+    int bytes;
+    int pauseMs;
+};
+
+void PrintTo(const StallRow &row, std::ostream *os) { *os << row.name; }
+
+class StallOnTheLine : public MainWindow, public ::testing::WithParamInterface<StallRow>
+{
+};
+
+} // namespace
+
+// A transfer that cannot finish leaves the chip able to go on: the chip
+// stops taking the line some two seconds into a file, for a while or longer
+// than the write time-out, then goes on. Afterwards no transfer is open, the
+// chip holds the file whole or not at all (an image's version is the old one
+// or the new one's), the window says downloaded only when it is, and a
+// Tolvane started then with a file puts it in.
+TEST_P(StallOnTheLine, ATransferThatCannotFinishLeavesTheChipAbleToGoOn)
+{
+    const StallRow &row = GetParam();
+    vxtest::Svchip line;
+    line.logInto(QString::fromStdString(vxtest::freshDir("svchip")) + QStringLiteral("/log.txt"));
+    line.start();
+    startOnTheLine(line);
+
+    const QByteArray file = row.image ? chipsim::makeFirmwareImage(1, 0x0305, row.bytes) : pcmOf(row.bytes, 77);
+    const QString name = row.image ? QStringLiteral("chipset.bin") : QStringLiteral("voice.pcm");
+    const char *kind = row.image ? "firmware" : "chippcm";
+    const int pauseAt = 2 * 11520 * 100 / row.bytes; // two seconds of line, in percent of the file
+    bool paused = false;
+    bool resumed = false;
+    QTimer goOn;
+    goOn.setSingleShot(true);
+    QObject::connect(&goOn, &QTimer::timeout, [&] {
+        line.resume();
+        resumed = true;
+    });
+    QObject::connect(main->cTolv, &cTolvane::PercentDone, &goOn, [&](int percent, bool &) {
+        if (paused || percent < pauseAt)
+            return;
+        paused = true;
+        line.pause();
+        goOn.start(row.pauseMs);
+    });
+    prompts.queueFiles({writeFile(name, file)});
+    ConfirmAnswerer ok(ConfirmAnswerer::Ok);
+    main->DownloadChipFile();
+    const QString said = msg();
+    ASSERT_TRUE(paused);
+    ASSERT_TRUE(vxtest::runUntil([&] { return resumed; }));
+    const bool saidDownloaded =
+        said == QLatin1Char('\'') + tolv::displayName(name) + QStringLiteral("' was successfully downloaded.");
+    EXPECT_TRUE(saidDownloaded || said.startsWith(QStringLiteral("ERROR: "))) << said.toStdString();
+
+    // A new Tolvane with a file on its command line.
+    const QByteArray next = vxtest::dictionaryOf(everyValue(2000, 5));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VOXMERE_COM1"), line.device());
+    program.setProcessEnvironment(env);
+    program.start(QString::fromLocal8Bit(qgetenv("VX_BIN_DIR")) + QStringLiteral("/Tolvane"),
+                  {writeFile(QStringLiteral("next.dix"), next)});
+    // One that stopped at a question never ends.
+    if (!program.waitForFinished(60000)) {
+        ADD_FAILURE() << "still running after a minute";
+        program.kill();
+        program.waitForFinished();
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(line.tookLast(kEndOfSession))
+        << "the session ends on the chip: " << line.lastTaken(kEndOfSession.size()).toHex().toStdString();
+
+    const vxtest::ChipReport r = line.end();
+    SCOPED_TRACE(said.toStdString() + " | " + r.transfers().join(QLatin1Char(',')).toStdString());
+    EXPECT_FALSE(r.transferOpen);
+    EXPECT_TRUE(r.stored("dictionary", next)) << "the next file went in";
+    const QByteArray whole = QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex();
+    for (const vxtest::ChipReport::Download &d : r.downloads)
+        EXPECT_TRUE(d.kind != kind || d.result != 0 || (d.size == file.size() && d.sha1 == whole))
+            << "a part of the file stored: " << d.size << " bytes";
+    for (const vxtest::ChipReport::Download &f : r.recFiles)
+        EXPECT_TRUE(f.size == file.size() && f.sha1 == whole) << "a part of the file stored: " << f.size << " bytes";
+    if (row.image) {
+        EXPECT_TRUE(r.firmwareFirst == 0x0210 || r.firmwareFirst == 0x0305) << std::hex << r.firmwareFirst;
+        EXPECT_EQ(r.firmwareFirst == 0x0305, r.stored(kind, file));
+    }
+    if (saidDownloaded) {
+        EXPECT_TRUE(r.stored(kind, file)) << "said downloaded, but the chip does not hold it";
+    }
+    EXPECT_EQ(r.lost, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, StallOnTheLine,
+                         ::testing::Values(StallRow{"PcmPaused3s", false, 100 * 1024, 3000},
+                                           StallRow{"PcmPaused10s", false, 100 * 1024, 10000},
+                                           StallRow{"ChipsetImagePaused3s", true, 64 * 1024, 3000},
+                                           StallRow{"ChipsetImagePaused10s", true, 64 * 1024, 10000}),
+                         [](const ::testing::TestParamInfo<StallRow> &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, BracketClosesWhenThePortFails)
 {
