@@ -197,6 +197,8 @@ void Chip::receive(const QByteArray &bytes, int hostBaud)
             }
         }
         mByteLog.append({b, hostBaud, accepted, ctsSeen, t});
+        ++mBytesReceived;
+        mBytesLost += accepted ? 0 : 1;
         if (accepted && process)
             takeByte(b);
     }

@@ -93,6 +93,10 @@ public:
     // --- What a test observes. Each log keeps its latest million entries
     // or so (a long svchip session would grow them without end).
     [[nodiscard]] const QVector<LoggedByte> &byteLog() const { return mByteLog; }
+    // Bytes that reached the chip since it was made, and of those the ones
+    // lost on the line, however much of the byte log was trimmed since.
+    [[nodiscard]] qint64 bytesReceived() const { return mBytesReceived; }
+    [[nodiscard]] qint64 bytesLost() const { return mBytesLost; }
     [[nodiscard]] const QVector<LoggedWrite> &writeLog() const { return mWriteLog; }
     [[nodiscard]] const QVector<Command> &commandLog() const { return mCommandLog; }
     // Every byte the chip took (accepted), in order.
@@ -403,6 +407,8 @@ private:
     double mFinishAt = 0.0;
 
     QVector<LoggedByte> mByteLog;
+    qint64 mBytesReceived = 0;
+    qint64 mBytesLost = 0;
     QVector<LoggedWrite> mWriteLog;
     QVector<Command> mCommandLog;
     QByteArray mSentLog;

@@ -72,6 +72,10 @@ bool PtyServer::start()
     termios t{};
     if (mSlaveKeep >= 0 && ::tcgetattr(mSlaveKeep, &t) == 0) {
         ::cfmakeraw(&t);
+        // No speed while no host has the line: a host that closes it puts
+        // this back, and bytes it wrote before still come at its speed.
+        ::cfsetispeed(&t, B0);
+        ::cfsetospeed(&t, B0);
         ::tcsetattr(mSlaveKeep, TCSANOW, &t);
     }
     ::fcntl(mMaster, F_SETFL, ::fcntl(mMaster, F_GETFL) | O_NONBLOCK);
@@ -89,7 +93,9 @@ int PtyServer::hostBaud() const
     termios t{};
     if (::tcgetattr(mSlaveKeep >= 0 ? mSlaveKeep : mMaster, &t) != 0)
         return 9600;
-    return speedOf(::cfgetospeed(&t));
+    if (::cfgetospeed(&t) != B0)
+        mLastBaud = speedOf(::cfgetospeed(&t));
+    return mLastBaud;
 }
 
 namespace {

@@ -59,6 +59,7 @@ private:
     bool mLineTime = true;
     std::deque<OnTheLine> mLine; // read from the host, not through the line yet
     qsizetype mOnLine = 0;       // their bytes
+    mutable int mLastBaud = 9600; // the speed of the last host on the line
     double mLineFreeAt = 0.0;
     QElapsedTimer mClock;
     QTimer mLineTimer;

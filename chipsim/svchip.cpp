@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -53,10 +54,7 @@ void printReport(const chipsim::Chip &chip)
         std::printf("play %lld %lld %d %s\n", static_cast<long long>(p.samples), static_cast<long long>(p.data.size()),
                     int(p.ended), sha1(p.data).constData());
     std::printf("spoken %s\n", chip.spokenText().toHex().constData());
-    qsizetype lost = 0;
-    for (const chipsim::LoggedByte &b : chip.byteLog())
-        lost += b.accepted ? 0 : 1;
-    std::printf("lost %lld\n", static_cast<long long>(lost));
+    std::printf("lost %lld\n", static_cast<long long>(chip.bytesLost()));
     std::printf("transfer %s\n", chip.inTransfer() ? "open" : "none");
     std::fflush(stdout);
 }
@@ -195,12 +193,14 @@ int main(int argc, char **argv)
     std::printf("%s\n", qPrintable(server.slavePath()));
     std::fflush(stdout);
     if (cli.isSet(log)) {
-        // Report the bytes as they come, from the chip's log.
+        // Report the bytes as they come, from the chip's log, which keeps
+        // only its latest entries: counted from the chip's first byte.
         auto *poll = new QTimer(&app);
-        QObject::connect(poll, &QTimer::timeout, [&chip, reported = qsizetype(0)]() mutable {
+        QObject::connect(poll, &QTimer::timeout, [&chip, reported = qint64(0)]() mutable {
             const auto &entries = chip.byteLog();
-            for (; reported < entries.size(); ++reported) {
-                const chipsim::LoggedByte &b = entries[reported];
+            const qint64 first = chip.bytesReceived() - entries.size();
+            for (reported = std::max(reported, first); reported < chip.bytesReceived(); ++reported) {
+                const chipsim::LoggedByte &b = entries[qsizetype(reported - first)];
                 std::fprintf(stderr, "host -> chip @%d: %02x%s\n", b.baud, b.byte, b.accepted ? "" : " (lost)");
             }
         });

@@ -124,10 +124,6 @@ public:
     // file, so a test can see what reached it last.
     void logInto(const QString &file) { mLog = file; }
 
-    // svchip's log stops once its chip has taken this many bytes (the chip
-    // trims its byte log then): past them, lastTaken() sees nothing new.
-    static constexpr qint64 kLoggedBytes = 1000000;
-
     // The last bytes the chip took (the lost ones left out), at most count
     // of them, from the log; empty without logInto().
     [[nodiscard]] QByteArray lastTaken(qsizetype count) const

@@ -123,10 +123,8 @@ TEST_P(ProgramOnTheLine, FilesOnTheCommandLineAreSentThroughTheSerialLine)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 
-    if (total < vxtest::Svchip::kLoggedBytes) {
-        EXPECT_TRUE(chip.tookLast(kSessionEnd))
-            << "the session ends on the chip: " << chip.lastTaken(kSessionEnd.size()).toHex().toStdString();
-    }
+    EXPECT_TRUE(chip.tookLast(kSessionEnd))
+        << "the session ends on the chip: " << chip.lastTaken(kSessionEnd.size()).toHex().toStdString();
     const vxtest::ChipReport r = chip.end();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const bool pcm = row.files[size_t(i)].kind == Kind::Pcm;

@@ -510,10 +510,8 @@ TEST_P(DownloadOnTheLine, AFileChosenInTheWindowArrivesWhole)
         EXPECT_EQ(msg(), QStringLiteral("Upload of 'Back.pcm' complete."));
         EXPECT_EQ(vxtest::readAll(back), file);
     }
-    if (file.size() < vxtest::Svchip::kLoggedBytes) {
-        EXPECT_TRUE(line.tookLast(kEndOfSession))
-            << "the session ends on the chip: " << line.lastTaken(kEndOfSession.size()).toHex().toStdString();
-    }
+    EXPECT_TRUE(line.tookLast(kEndOfSession))
+        << "the session ends on the chip: " << line.lastTaken(kEndOfSession.size()).toHex().toStdString();
 
     const vxtest::ChipReport r = line.end();
     EXPECT_TRUE(r.stored(kind, file)) << r.transfers().join(QLatin1Char(',')).toStdString();
