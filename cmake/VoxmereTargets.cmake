@@ -44,6 +44,24 @@ function(vx_add_test_folder)
   endforeach()
 endfunction()
 
+# vx_run_apart(<test> <target> <suffix> <filter> [<suffix> <filter>...])
+# Rows that take a minute or more of line time run as entries of their own,
+# beside the rest of their program: each pair names an entry <test>_<suffix>
+# and the rows (a gtest filter) it runs; <test> itself runs all others.
+function(vx_run_apart test target)
+  get_test_property(${test} ENVIRONMENT env)
+  set(apart)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs suffix filter)
+    add_test(NAME ${test}_${suffix} COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(${test}_${suffix} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
+    list(APPEND apart ${filter})
+  endwhile()
+  list(JOIN apart ":" apart)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${apart}")
+endfunction()
+
 # vx_add_bench(<name> <sources> LIBS <libraries>)
 function(vx_add_bench name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
