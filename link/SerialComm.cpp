@@ -267,7 +267,7 @@ void SerialComm::setSettings(const QString &settings)
     if (PortOpen()) {
         // Bytes still waiting would go at the new speed: lost to a chip that
         // listens at the old one.
-        (void)waitForRoom(mOutBufferSize);
+        (void)waitForSent();
         mBackend->setBaud(baud);
     }
 }
@@ -340,7 +340,7 @@ void SerialComm::setPortOpen(bool open)
         // Closing drops what has not gone out: it goes first, unless the
         // line took nothing for the write timeout.
         if (PortOpen())
-            (void)waitForRoom(mOutBufferSize);
+            (void)waitForSent();
         if (mBackend)
             mBackend->close();
         mBackend.reset();
@@ -382,12 +382,8 @@ void SerialComm::setOutput(const QByteArray &bytes)
     requireOpen();
     for (qsizetype at = 0; at < bytes.size();) {
         const QByteArray piece = bytes.mid(at, mOutBufferSize);
-        if (!waitForRoom(piece.size())) {
-            requireOpen();
-            throw LinkError(LinkError::NotReady,
-                            QStringLiteral("The chip is not ready to receive (the line took nothing for %1 seconds).")
-                                .arg(mWriteTimeout));
-        }
+        if (!waitForRoom(piece.size()))
+            lineStalled();
         mBackend->write(piece);
         at += piece.size();
     }
@@ -406,7 +402,21 @@ bool SerialComm::roomFor(qsizetype bytes) const
 
 bool SerialComm::waitForSent()
 {
-    return waitForRoom(mOutBufferSize) && OutBufferCount() == 0;
+    return waitForRoom(mOutBufferSize);
+}
+
+void SerialComm::requireSent()
+{
+    if (!waitForSent())
+        lineStalled();
+}
+
+void SerialComm::lineStalled() const
+{
+    requireOpen();
+    throw LinkError(LinkError::NotReady,
+                    QStringLiteral("The chip is not ready to receive (the line took nothing for %1 seconds).")
+                        .arg(mWriteTimeout));
 }
 
 void SerialComm::setOutput(const QString &text)

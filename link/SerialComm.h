@@ -126,10 +126,15 @@ public:
     void queueOutput(const QByteArray &bytes);
     // Whether a write of that many bytes would go without waiting.
     [[nodiscard]] bool roomFor(qsizetype bytes) const;
+    // CTS is on and that many bytes go out without waiting for the line:
+    // what a sender with a wait of its own (and its own stop) waits for.
+    [[nodiscard]] bool clearToSend(qsizetype bytes) const { return CTSHolding() && roomFor(bytes); }
     // Waits until every byte written has gone out; false when the line took
     // nothing for writeTimeout() or the port closed. Changing the speed and
     // closing the port wait so first.
     bool waitForSent();
+    // The same, throwing PortNotOpen or NotReady as a write does.
+    void requireSent();
     // How long, in program seconds, the waits for the line may see nothing
     // leave before they give up (5 s).
     [[nodiscard]] double writeTimeout() const { return mWriteTimeout; }
@@ -169,6 +174,7 @@ private:
     void keepWithinBuffer();
     bool waitUntil(double seconds, const std::function<bool()> &ready);
     bool waitForRoom(qsizetype bytes);
+    [[noreturn]] void lineStalled() const;
     void sleepUntilWoken(int milliseconds);
     void wakeWaits();
     void scheduleCommEvent();

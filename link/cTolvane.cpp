@@ -124,23 +124,10 @@ public:
         return true;
     }
 
-    // Waits until what was written has gone out: a wait for the chip's
-    // reply counts from there.
-    void sent()
-    {
-        if (mComm->waitForSent())
-            return;
-        if (!mComm->PortOpen())
-            throw LinkError(LinkError::PortNotOpen, QStringLiteral("The port is not open."));
-        throw LinkError(LinkError::NotReady, QStringLiteral("The chip is not ready to receive (the line took nothing "
-                                                            "for %1 seconds).")
-                                                 .arg(mComm->writeTimeout()));
-    }
-
     // Waits for a frame; throws when none came in time.
     QByteArray frame(int id, double timeout)
     {
-        sent();
+        mComm->requireSent(); // the wait counts from when the request has left
         const double start = vx::Clock::seconds();
         QByteArray payload;
         for (;;) {
@@ -184,7 +171,7 @@ public:
     // odd number of them, one 10 so the label ends as it began.
     void resultWhileWorking(int id)
     {
-        sent();
+        mComm->requireSent();
         const double start = vx::Clock::seconds();
         double lastBlink = start;
         int blinks = 0;
@@ -357,7 +344,7 @@ LinkResult cTolvane::DownloadToChip(const QString &FileName, std::optional<vx::D
         s.send(QByteArray(1, 0));
         s.result(id);
     } catch (const LinkError &) {
-        abandon(); // CTS stayed off: the chip is not listening anyway
+        abandon();
         throw;
     }
     uncut.reset();

@@ -19,7 +19,7 @@ void yieldOnce()
 // CTS is on and the piece goes out without waiting for the line.
 bool ctsOn(qsizetype piece = 1)
 {
-    return Comm && Comm->CTSHolding() && Comm->roomFor(piece);
+    return Comm && Comm->clearToSend(piece);
 }
 
 int hexValue(QChar c)

@@ -108,6 +108,12 @@ TEST_F(Svchip, AChipStuckAt9600AnswersOnlyAt9600)
     comm->setOutput("\x18" + C + "7h" + NUL);
     pump(0.25);
     EXPECT_TRUE(handshake());
+    // The wait for a reply counts from when the request has left: here the
+    // program's own bytes ahead of it take longer than the wait.
+    comm->setOutBufferSize(256);
+    comm->setOutput(QByteArray(250, '\x1e'));
+    lib.setReplyTimeout(0.2);
+    EXPECT_NO_THROW(lib.RefreshStatus());
 }
 
 TEST_F(Svchip, TheVoiceComesBackAtTheFastSpeedOverAPseudoTerminal)

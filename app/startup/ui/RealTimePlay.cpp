@@ -37,7 +37,7 @@ void yieldOnce()
 // CTS is on and `bytes` go out without waiting for the line.
 bool ctsOn(qsizetype bytes)
 {
-    return Comm && Comm->CTSHolding() && Comm->roomFor(bytes);
+    return Comm && Comm->clearToSend(bytes);
 }
 
 // Waits for CTS and room for `bytes`; false when a stop was asked for or,

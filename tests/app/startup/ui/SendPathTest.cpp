@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 
 class SendPath : public ::testing::Test
@@ -94,6 +98,25 @@ TEST_F(SendPath, StopRequestEndsAWaitForCts)
     poll.start(0);
     SendToChip(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     EXPECT_EQ(chip->writeLog().size(), 1);
+    poll.stop();
+
+    // A line that takes nothing (a device nobody reads) is waited for the
+    // same way: no time-out, the stop ends it.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master) | ::unlockpt(master), 0);
+    Comm->setPortOpen(false);
+    qputenv("VOXMERE_COM6", ::ptsname(master));
+    Comm->setWriteTimeout(0.2);
+    Comm->setSettings(QStringLiteral("4000000,N,8,1")); // the system's own queue is on the line at once
+    Comm->setPortOpen(true);
+    Comm->queueOutput(QByteArray(64 * 1024, 'x')); // more than the system holds
+    StopRequested = false;
+    QTimer::singleShot(500, [] { StopRequested = true; });
+    EXPECT_NO_THROW(SendToChip(QStringLiteral("ABCDEFGH")));
+    EXPECT_TRUE(StopRequested);
+    Comm->setPortOpen(false);
+    ::close(master);
 }
 
 TEST_F(SendPath, DemoModeSendsNothingAndAClosedPortIsAnError)
