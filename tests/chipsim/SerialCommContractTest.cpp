@@ -7,9 +7,11 @@
 #include "chipsim/SimBackend.h"
 #include "chipsim/PtyServer.h"
 #include "link/SerialComm.h"
+#include "link/cTolvane.h"
 #include "platform/Settings.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -254,9 +256,10 @@ TEST(SerialComm, PortNumbersMapToDevices)
     qunsetenv("VOXMERE_COM9");
 }
 
-// A line that takes nothing (the far end stopped reading) fails a write
-// within the write timeout, however much the system would still queue, and
-// the port still closes.
+// A line that takes nothing (the far end stopped reading) fails a transfer
+// within the write timeout, however much the system would still queue; the
+// abandon block still follows the whole blocks already written, and the port
+// still closes.
 TEST(SerialComm, AWriteTheLineDoesNotTakeFailsInTime)
 {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -265,24 +268,55 @@ TEST(SerialComm, AWriteTheLineDoesNotTakeFailsInTime)
     ASSERT_EQ(::unlockpt(master), 0);
     SerialComm::setProgramName(QStringLiteral("Voxmere"));
     qputenv("VOXMERE_COM5", ::ptsname(master));
-    SerialComm comm;
+    cTolvane lib;
+    SerialComm &comm = *lib.GetCommObject();
     comm.setCommPort(5);
-    comm.setSettings(QStringLiteral("115200,N,8,1"));
+    comm.setSettings(QStringLiteral("4000000,N,8,1")); // what the system queues is on the line at once
     comm.setOutBufferSize(256);
     comm.setWriteTimeout(0.3);
     comm.setPortOpen(true);
+    const QString path = writeFile(QStringLiteral("long.pcm"), chipsim::makeMarkedPcm(78, 1, QByteArray(200001, 'x')));
     try {
-        for (int i = 0; i < 1000; ++i)
-            comm.setOutput(QByteArray(1024, 'x'));
-        FAIL() << "a megabyte went into a line that takes nothing";
+        lib.DownloadToChip(path);
+        FAIL() << "200 KB went into a line that takes nothing";
     } catch (const LinkError &e) {
         EXPECT_EQ(e.number(), LinkError::NotReady);
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("The chip is not ready to receive"))) << e.what();
     }
     EXPECT_GT(comm.OutBufferCount(), 0);
     EXPECT_FALSE(comm.waitForSent());
-    comm.setPortOpen(false); // with the rest dropped
+
+    // What reaches the far end once it reads: the query, whole blocks, then
+    // the abandon block and nothing more.
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    QByteArray got;
+    pumpUntil([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, int(n));
+        return comm.OutBufferCount() == 0;
+    });
+    ASSERT_TRUE(got.startsWith(C + "31?"));
+    qsizetype at = 8;
+    while (at < got.size() && quint8(got[at]) >= 1 && quint8(got[at]) <= 128)
+        at += 1 + quint8(got[at]);
+    EXPECT_EQ(at, got.size() - 1) << "the blocks end where the abandon block stands";
+    EXPECT_EQ(quint8(got.back()), 0xFF);
+
+    // A close waits for what is still to go, while the far end reads.
+    comm.queueOutput(QByteArray(64 * 1024, 'y')); // more than the system holds
+    got.clear();
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, int(n));
+    });
+    reader.start(1);
+    comm.setPortOpen(false);
     EXPECT_FALSE(comm.PortOpen());
+    pumpUntil([&] { return got.size() >= 64 * 1024; }, 2.0);
+    EXPECT_EQ(got.size(), 64 * 1024) << "what waited was dropped at the close";
     ::close(master);
     qunsetenv("VOXMERE_COM5");
 }
